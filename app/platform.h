@@ -1,0 +1,51 @@
+// What the program takes from the operating system, behind one small interface, so that
+// the real window can run against a temporary folder with scripted answers and ticks.
+#pragma once
+
+#include "run/random.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+namespace dlt {
+
+struct Message;
+
+// Kinds of the drive that holds the current directory.
+namespace DriveKind {
+inline constexpr quint8 Unknown = 0;
+inline constexpr quint8 Removable = 1;
+inline constexpr quint8 Fixed = 2;
+inline constexpr quint8 Network = 3;
+inline constexpr quint8 CdRom = 4;
+inline constexpr quint8 RamDisk = 5;
+} // namespace DriveKind
+
+class Platform : public Random
+{
+public:
+    // The local folder that stands for the root of the current drive ("\" in "\TEST\...").
+    virtual QString DriveRoot() const = 0;
+    // The kind of the drive that holds the current directory (DriveKind).
+    virtual quint8 DriveType() const = 0;
+    virtual QDateTime Now() const = 0; // local date and time
+
+    // Shows a catalogue message modally; true when the user answered Yes.
+    virtual bool Ask(const Message &message) = 0;
+    // A plain box with only OK, no icon and the application's default title.
+    virtual void Notify(const QString &text) = 0;
+
+    virtual QStringList ScreenFonts() const = 0; // the system's font names, in its order
+    virtual void EmptyClipboard() = 0;
+
+    // Ends the program: the caller has closed its files; the real platform exits the
+    // process here and never returns, a test platform records the end and returns.
+    virtual void EndProgram() = 0;
+
+    // Maps a path rooted at the current drive ("\TEST\X.CFG") to a local file path.
+    QString LocalPath(const QString &drivePath) const;
+};
+
+} // namespace dlt
