@@ -1,0 +1,185 @@
+#include "ui/layout.h"
+
+#include "bank/textnumber.h"
+
+#include <cmath>
+
+namespace dlt {
+
+using namespace Qt::StringLiterals;
+
+QString DesignControl::objectName() const
+{
+    return index < 0 ? name : u"%1(%2)"_s.arg(name).arg(index);
+}
+
+namespace {
+
+using Slots = std::array<std::optional<DesignControl>, LayoutSlotCount>;
+
+Slots BuildDesignSlots()
+{
+    Slots table;
+    int slot = 0;
+    const auto add = [&](const QString &name, int index, QRectF rect, const QString &container = {}) {
+        table[slot++] = DesignControl{name, index, rect, container};
+    };
+
+    add(u"Text_otg"_s, 0, {1500, 20, 9800, 750});
+    const float choiceTops[] = {800, 1450, 2100, 2750, 3400, 4050};
+    for (int i = 0; i < 6; ++i)
+        add(u"Text_otg"_s, i + 1, {1500, choiceTops[i], 9800, 600});
+    add(u"Text_otg"_s, 7, {3650, 4800, 7600, 1700});
+
+    const QRectF buttons[] = {{10000, 7050, 1100, 400}, {10000, 6600, 1100, 400},
+                              {8850, 6600, 1000, 400},  {3650, 6650, 690, 400},
+                              {4450, 6650, 690, 400},   {11400, 6580, 375, 540}};
+    for (int i = 0; i < 6; ++i)
+        add(u"cmdTest"_s, i, buttons[i]);
+
+    const float optionTops[] = {150, 850, 1450, 2050, 2700, 3350};
+    for (int i = 0; i < 6; ++i)
+        add(u"Otgowor"_s, i + 1, {200, optionTops[i], 200, 250}, u"Frame1"_s);
+
+    add(u"Label1"_s, 0, {10100, 7600, 1700, 400});
+    add(u"Label1"_s, 1, {11295, 7180, 495, 300});
+
+    const QRectF others[] = {{3650, 7080, 4300, 400}, {5200, 6600, 1200, 400},
+                             {6480, 6600, 600, 400},  {7150, 6600, 1600, 400},
+                             {3650, 7500, 6300, 400}, {50, 50, 700, 765}};
+    for (int i = 0; i < 6; ++i)
+        add(u"Text_Dru"_s, i, others[i]);
+
+    add(u"klas"_s, 0, {8000, 7050, 900, 405});
+    add(u"klas"_s, 1, {8950, 7050, 900, 405});
+
+    const QRectF ribbons[] = {{300, 500, 200, 4100},    {300, 4580, 200, 20},
+                              {11500, 6400, 250, 20},   {11500, 6400, 250, 20},
+                              {11500, 400, 250, 6000},  {3720, 7950, 6600, 195},
+                              {3720, 7950, 20, 200}};
+    for (int i = 0; i < 7; ++i)
+        add(u"Shape_Lenta"_s, i, ribbons[i]);
+
+    add(u"Frame1"_s, -1, {1000, 800, 480, 3800});
+
+    // The picture viewer and its scroll bars sit apart from the control groups. The bars
+    // stand 1 twip off the box's edges so that no ratio divides by zero.
+    slot = 40;
+    add(u"Picture_T"_s, -1, {150, 4680, 3400, 3350});
+    add(u"HScroll_T"_s, -1, {150, 1, 3250, 150}, u"Picture_T"_s);
+    add(u"VScroll_T"_s, -1, {1, 100, 150, 3250}, u"Picture_T"_s);
+    return table;
+}
+
+std::array<float, 4> RatiosOf(const QRectF &rect, float clientWidth, float clientHeight)
+{
+    return {clientWidth / float(rect.left()), clientHeight / float(rect.top()),
+            clientWidth / float(rect.width()), clientHeight / float(rect.height())};
+}
+
+float DesignTop(int slot)
+{
+    return float(DesignSlots()[slot]->rect.top());
+}
+
+float DesignHeight(int slot)
+{
+    return float(DesignSlots()[slot]->rect.height());
+}
+
+qint32 RoundedDiv(float value, int divisor)
+{
+    return qint32(RoundHalfEven(value)) / qMax(1, divisor);
+}
+
+} // namespace
+
+const Slots &DesignSlots()
+{
+    static const Slots table = BuildDesignSlots();
+    return table;
+}
+
+int FindDesignSlot(QStringView objectName)
+{
+    const Slots &table = DesignSlots();
+    for (int slot = 0; slot < LayoutSlotCount; ++slot) {
+        if (table[slot] && table[slot]->objectName() == objectName)
+            return slot;
+    }
+    return -1;
+}
+
+LayoutRatios SnapshotLayout(float clientWidth, float clientHeight, int choiceCount)
+{
+    LayoutRatios ratios;
+    const Slots &table = DesignSlots();
+    for (int slot = 0; slot < LayoutSlotCount; ++slot) {
+        if (table[slot])
+            ratios.r[slot] = RatiosOf(table[slot]->rect, clientWidth, clientHeight);
+    }
+
+    // Text_otg(5) and Text_otg(6) are table 5 and 6.
+    if (choiceCount <= 5) {
+        const float top = choiceCount == 5 ? DesignTop(6) : DesignTop(5);
+        ratios.r[ExplanationSlot][1] = clientHeight / top;
+        ratios.r[ExplanationSlot][3] = clientHeight / (DesignHeight(6) + DesignHeight(ExplanationSlot));
+    }
+    return ratios;
+}
+
+QRectF PlaceSlot(const LayoutRatios &ratios, int slot, float clientWidth, float clientHeight)
+{
+    if (slot < 0 || slot >= LayoutSlotCount)
+        return {};
+    const auto &r = ratios.r[slot];
+    if (r[0] == 0 || r[1] == 0 || r[2] == 0 || r[3] == 0)
+        return {};
+    return QRectF(clientWidth / r[0], clientHeight / r[1], clientWidth / r[2], clientHeight / r[3]);
+}
+
+int TwipsToPixels(double twips)
+{
+    return int(RoundHalfEven(twips / TwipsPerPixel));
+}
+
+QRect TwipsToPixels(const QRectF &twips)
+{
+    return QRect(TwipsToPixels(twips.left()), TwipsToPixels(twips.top()),
+                 TwipsToPixels(twips.width()), TwipsToPixels(twips.height()));
+}
+
+RibbonGeometry SnapshotRibbons(const LayoutRatios &ratios, float clientWidth, float clientHeight,
+                               int questionCount, int limitSeconds)
+{
+    const auto left = [&](int slot) { return clientWidth / ratios.r[slot][0]; };
+    const auto top = [&](int slot) { return clientHeight / ratios.r[slot][1]; };
+    const auto width = [&](int slot) { return clientWidth / ratios.r[slot][2]; };
+    const auto height = [&](int slot) { return clientHeight / ratios.r[slot][3]; };
+    // Shape_Lenta(i) is slot TimeRibbonSlot + i.
+    const auto shape = [](int i) { return TimeRibbonSlot + i; };
+
+    RibbonGeometry g;
+    g.WrongTop = top(shape(2));
+    g.RightTop = top(shape(3));
+    g.WrongHeight = height(shape(2));
+    g.RightHeight = height(shape(3));
+    g.RestHeight = height(shape(4));
+    g.AnswerStep = float(RoundedDiv(height(shape(4)), questionCount));
+    g.CorrectDrawn = 0;
+
+    g.TimeUsedTop = top(shape(1));
+    g.TimeLeftHeight = height(shape(0));
+    g.TimeUsedHeight = height(shape(1));
+    g.TimeStep = float(RoundedDiv(height(shape(0)), limitSeconds));
+    g.TimeTicks = 0;
+
+    g.BottomRestLeft = left(shape(5));
+    g.BottomRestWidth = width(shape(5));
+    g.BottomDoneWidth = width(shape(6));
+    g.BottomTicks = 0;
+    g.BottomStep = float(RoundedDiv(width(shape(5)), limitSeconds));
+    return g;
+}
+
+} // namespace dlt
