@@ -1,0 +1,263 @@
+#include "assess/results.h"
+
+#include "bank/textnumber.h"
+
+#include <QFile>
+#include <QLocale>
+
+#include <array>
+
+using namespace Qt::StringLiterals;
+
+namespace dlt {
+
+namespace {
+
+// Characters of bytes 0x80..0xFF of Windows-1251. The table is built in rather than taken
+// from the toolkit's converter, which needs ICU (absent from many Windows builds) and
+// writes the control character SUB for a character the code page lacks.
+constexpr std::array<char16_t, 128> Cp1251High{
+    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021, //
+    0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F, //
+    0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, //
+    0x0098, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F, //
+    0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6, 0x00A7, //
+    0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407, //
+    0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6, 0x00B7, //
+    0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457, //
+};
+
+char EncodeCp1251(char16_t c)
+{
+    if (c < 0x80)
+        return char(c);
+    if (c >= 0x0410 && c <= 0x044F) // А..я follow each other from 0xC0
+        return char(0xC0 + (c - 0x0410));
+    for (std::size_t i = 0; i < 64; ++i) {
+        if (Cp1251High[i] == c)
+            return char(0x80 + i);
+    }
+    return '?';
+}
+
+// The question's texts that hold numbers are written as numbers.
+QString NumberField(const QString &text)
+{
+    return BlankSigned(LeadingNumber(text));
+}
+
+QString StudentField(const QString &entry)
+{
+    return SpreadsheetSafe(CleanEntry(entry));
+}
+
+} // namespace
+
+QString ResultsNumberPart(qint16 setting33)
+{
+    QString part = BlankSigned(setting33);
+    for (qsizetype i = 0; i + 1 < part.size(); ++i) {
+        if (part[i] == u' ')
+            part[i] = u'0';
+    }
+    return part;
+}
+
+QString BuildResultsFileName(const QString &testCode, qint16 setting33, qint16 setting37)
+{
+    const bool csv = setting37 == 1 || setting37 == 2;
+    return u"\\TEST\\"_s + testCode + ResultsNumberPart(setting33) + (csv ? u".CSV"_s : u".TXT"_s);
+}
+
+QChar FieldSeparator(qint16 setting37)
+{
+    // Values 5 and above once joined the fields with the character of code 0, which
+    // spreadsheets do not split on; they share the tab of the other ".TXT" kinds.
+    if (setting37 == 1 || setting37 == 2)
+        return u',';
+    return u'\t';
+}
+
+qint32 MinimumInterval(qint16 setting39)
+{
+    switch (setting39) {
+    case 1:
+        return 2400;
+    case 2:
+        return 5400;
+    case 3:
+        return 2 * 3600;
+    case 4:
+        return 4 * 3600;
+    case 5:
+        return 8 * 3600;
+    case 6:
+        return 24 * 3600;
+    default:
+        return 0;
+    }
+}
+
+bool RepeatTooEarly(const QDateTime &lastWrite, const QDateTime &now, qint16 setting39)
+{
+    const qint32 interval = MinimumInterval(setting39);
+    if (interval == 0 || !lastWrite.isValid() || !now.isValid())
+        return false;
+    return lastWrite.secsTo(now) < interval;
+}
+
+QString ReplaceCommas(const QString &text)
+{
+    QString result = text;
+    result.replace(u',', u' ');
+    return result;
+}
+
+QString CleanEntry(const QString &text)
+{
+    // Tabs and line breaks would split a field or a line of the file, as a comma would.
+    QString result = ReplaceCommas(text);
+    for (QChar &c : result) {
+        if (c == u'\t' || c == u'\r' || c == u'\n')
+            c = u' ';
+    }
+    return result;
+}
+
+QString SpreadsheetSafe(const QString &field)
+{
+    // A name such as "=HYPERLINK(...)" must not run as a formula when a teacher opens the
+    // file; the apostrophe makes Calc and Excel show the entry as typed.
+    if (!field.isEmpty()) {
+        const QChar first = field.front();
+        if (first == u'=' || first == u'+' || first == u'-' || first == u'@')
+            return u"'"_s + field;
+    }
+    return field;
+}
+
+QString RegistrationLine(const QString &testCode, const StudentEntries &who, const QDateTime &at,
+                         const QString &choiceOrder, QChar separator)
+{
+    const QStringList fields{
+        testCode,
+        StudentField(who.className),
+        StudentField(who.number),
+        StudentField(who.name),
+        u" Дата "_s,
+        QLocale::c().toString(at, u"MM-dd-yyyy"_s),
+        u" Час "_s,
+        QLocale::c().toString(at, u"HH:mm:ss"_s),
+        u" Вид пермутация "_s,
+        choiceOrder,
+    };
+    return fields.join(separator);
+}
+
+QString ReportLine(const QString &percentText, const QString &gradeText, QChar separator)
+{
+    const QStringList fields{
+        u"% успеваемост: "_s,
+        percentText,
+        u"Словесна оценка "_s,
+        gradeText,
+        u" Въпрос "_s,
+        u" Отговор "_s,
+        u" Валидност "_s,
+        u"Тежест "_s,
+        u" Секунди "_s,
+        u"Опити"_s,
+    };
+    return fields.join(separator);
+}
+
+std::optional<QString> QuestionLine(const RunState &run, const TestBank &bank, const QString &testCode,
+                                    const StudentEntries &who, int f, QChar separator)
+{
+    if (f < 1 || f >= QuestionSlots)
+        return std::nullopt;
+    const qint16 chosen = run.ChosenAnswer[f];
+    if (chosen < 0)
+        return std::nullopt;
+
+    // The entered answer is the answer-list row shown in the chosen slot.
+    double entered = 0;
+    if (chosen > 0 && chosen <= run.ChoiceOrder.size())
+        entered = LeadingNumber(QString(run.ChoiceOrder[chosen - 1]));
+    int validity = -1;
+    if (chosen == run.CorrectChoice[f])
+        validity = 1;
+    else if (chosen == 0)
+        validity = 0;
+
+    const QStringList fields{
+        testCode,
+        StudentField(who.className),
+        StudentField(who.number),
+        StudentField(who.name),
+        BlankSigned(f),
+        BlankSigned(entered),
+        BlankSigned(validity) + u"_"_s + NumberField(bank.correctAnswerRow(f)),
+        NumberField(bank.weightRow(f)),
+        BlankSigned(run.QuestionSeconds[f]),
+        BlankSigned(run.Attempts[f]),
+    };
+    return fields.join(separator);
+}
+
+QByteArray EncodeLines(const QStringList &lines)
+{
+    QByteArray bytes;
+    for (const QString &line : lines) {
+        for (qsizetype i = 0; i < line.size(); ++i) {
+            const QChar c = line[i];
+            // A character beyond the 16-bit range is one "?", not two.
+            if (c.isHighSurrogate() && i + 1 < line.size() && line[i + 1].isLowSurrogate())
+                ++i;
+            bytes += EncodeCp1251(c.unicode());
+        }
+        bytes += "\r\n";
+    }
+    return bytes;
+}
+
+bool WriteAll(QIODevice &device, const QByteArray &bytes, QString *error)
+{
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const qint64 n = device.write(bytes.constData() + done, bytes.size() - done);
+        if (n <= 0) {
+            if (error)
+                *error = device.errorString();
+            return false;
+        }
+        done += n;
+    }
+    return true;
+}
+
+bool AppendToFile(const QString &localPath, const QByteArray &bytes, QString *error)
+{
+    QFile file(localPath);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    if (!WriteAll(file, bytes, error))
+        return false;
+    if (!file.flush()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    file.close();
+    if (file.error() != QFileDevice::NoError) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace dlt
