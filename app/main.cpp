@@ -1,0 +1,17 @@
+#include "app/mainform.h"
+#include "app/qtplatform.h"
+#include "bank/testbank.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    dlt::QtPlatform platform;
+    dlt::MainForm window(platform, dlt::BuiltinBank());
+    platform.setDialogParent(&window);
+    if (!window.Load())
+        return 0;
+    window.showMaximized();
+    return app.exec();
+}

@@ -1,0 +1,245 @@
+// The one-second clock with the penalty hold, the three ribbons and the picture box.
+#include "app/mainform.h"
+
+#include "app/messages.h"
+#include "app/permutationtables.h"
+#include "app/platform.h"
+#include "bank/testbank.h"
+#include "bank/textnumber.h"
+#include "ui/picturescroll.h"
+#include "ui/pictureviewer.h"
+#include "ui/ribbons.h"
+#include "ui/ribbonshape.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
+
+#include <span>
+
+using namespace Qt::StringLiterals;
+
+namespace dlt {
+
+namespace {
+
+// The classic sixteen colours: 1..6 at half intensity, 9..15 at full.
+QColor ClassicColour(int index)
+{
+    static const QRgb palette[16] = {0x000000, 0x000080, 0x008000, 0x008080, 0x800000, 0x800080,
+                                     0x808000, 0xC0C0C0, 0x808080, 0x0000FF, 0x00FF00, 0x00FFFF,
+                                     0xFF0000, 0xFF00FF, 0xFFFF00, 0xFFFFFF};
+    return QColor(palette[qBound(0, index, 15)]);
+}
+
+} // namespace
+
+void MainForm::onTimer1()
+{
+    // Ticks that fall due while a message is open, or after the end, are not counted.
+    if (m_ended || m_messagesOpen > 0)
+        return;
+    RunCounters &c = m_run.counters;
+    ++m_run.QuestionElapsed;
+    ++m_run.TestElapsed;
+    UpdateTimeLabel();
+    if (m_settings[14] > 0)
+        AdvanceTimeRibbon();
+
+    const bool holdDue = c.MaxPosition % 5 == 0 && m_settings[8] > 0
+                         && m_run.TestElapsed < qint32(m_settings[36]) * c.MaxPosition;
+    if (!holdDue) {
+        Text_Dru[4]->hide();
+        cmdTest[4]->setEnabled(true);
+        c.HoldStart = 0;
+    } else {
+        if (c.HoldStart == 0)
+            c.HoldStart = qint16(qMin(m_run.TestElapsed, qint32(32767)));
+        ShowPenaltyHold();
+    }
+
+    const bool limitMark = m_run.QuestionElapsed > 0 && m_run.QuestionElapsed % m_run.LimitSeconds == 0;
+    if (limitMark && m_settings[34] > 0 && m_settings[7] > 0 && c.MaxPosition < m_run.QuestionCount) {
+        if (Greska_Otgowor1(MessageCode::NextQuestion) == u"Yes" && !m_ended) {
+            m_run.QuestionElapsed = 0;
+            GoNext();
+        }
+        if (m_ended)
+            return;
+    }
+    if (m_run.QuestionElapsed > m_run.LimitSeconds && m_settings[35] > 0)
+        FinishRun();
+}
+
+void MainForm::UpdateTimeLabel()
+{
+    const int q = m_run.counters.CurrentQuestion;
+    if (m_run.QuestionSeconds[q] < 32767)
+        ++m_run.QuestionSeconds[q];
+    if (m_settings[10] == 0)
+        return;
+    const auto minutes = [](qint16 value) { return qMin<int>(value, 546) * 60; };
+    qint32 shown = m_run.QuestionElapsed;
+    int limit = minutes(m_settings[35]);
+    if (m_settings[34] > 0) {
+        shown = m_run.QuestionSeconds[q];
+        limit = minutes(m_settings[34]);
+    }
+    if (m_settings[15] != 0) {
+        Label1[0]->setFrameStyle(QFrame::Box | QFrame::Plain);
+        Label1[0]->setText(u" T: "_s + QString::number(limit - m_run.QuestionElapsed) + u" s "_s);
+        Label1[0]->adjustSize();
+    } else {
+        Label1[0]->setFrameStyle(QFrame::NoFrame);
+        Label1[0]->setText(u" t: "_s + QString::number(shown) + u"/"_s + QString::number(limit) + u" s "_s);
+    }
+}
+
+void MainForm::ShowPenaltyHold()
+{
+    RunCounters &c = m_run.counters;
+    if (c.HoldStart == m_run.TestElapsed) {
+        // The hold's effect: 30000 coloured dots over the window, drawn at once and cleared.
+        QImage dots(m_surface->size(), QImage::Format_ARGB32_Premultiplied);
+        dots.fill(Qt::transparent);
+        QPainter painter(&dots);
+        for (int i = 0; i < 30000; ++i) {
+            const double x = m_platform.Rnd() * m_surface->width();
+            const double y = m_platform.Rnd() * m_surface->height();
+            painter.setPen(QPen(ClassicColour(int(RoundHalfEven(m_platform.Rnd() * 15))), 15));
+            painter.drawPoint(QPointF(x, y));
+        }
+        painter.end();
+        auto *overlay = new QLabel(m_surface);
+        overlay->setPixmap(QPixmap::fromImage(dots));
+        overlay->setGeometry(m_surface->rect());
+        overlay->show();
+        overlay->repaint();
+        delete overlay;
+    }
+    Text_Dru[4]->show();
+    cmdTest[4]->setEnabled(false);
+    const qint32 holdEnd = qint32(m_settings[36]) * c.MaxPosition;
+    if (m_settings[15] != 0)
+        Text_Dru[4]->setText(u"Наказателно задържане от: "_s + QString::number(holdEnd - m_run.TestElapsed) + u" [s]"_s);
+    else
+        Text_Dru[4]->setText(u"Наказателно задържане от: "_s + QString::number(m_run.TestElapsed - c.HoldStart)
+                             + u"/"_s + QString::number(holdEnd - c.HoldStart) + u" [s]"_s);
+    m_run.QuestionElapsed = 0;
+    m_run.QuestionSeconds[c.CurrentQuestion] = 0;
+    ResetTimeRibbon();
+}
+
+// ---------------------------------------------------------------------------------------
+// Ribbons
+
+void MainForm::applyShapeUpdates(const ShapeUpdates &updates)
+{
+    for (int i = 0; i < RibbonShapeCount; ++i) {
+        const ShapeUpdate &u = updates[size_t(i)];
+        if (u.movesShape()) {
+            const QRectF current(Shape_Lenta[i]->geometry().x() * TwipsPerPixel,
+                                 Shape_Lenta[i]->geometry().y() * TwipsPerPixel,
+                                 Shape_Lenta[i]->geometry().width() * TwipsPerPixel,
+                                 Shape_Lenta[i]->geometry().height() * TwipsPerPixel);
+            Shape_Lenta[i]->setGeometry(TwipsToPixels(u.appliedTo(current)));
+        }
+        if (u.visible)
+            Shape_Lenta[i]->setVisible(*u.visible);
+    }
+}
+
+void MainForm::ResetTimeRibbon()
+{
+    dlt::ResetTimeRibbon(m_ribbons, m_ratios, float(m_surface->height() * TwipsPerPixel), m_run.LimitSeconds,
+                         m_settings[35]);
+}
+
+void MainForm::AdvanceTimeRibbon()
+{
+    applyShapeUpdates(dlt::AdvanceTimeRibbon(m_ribbons, m_settings[14], m_run.LimitSeconds));
+}
+
+void MainForm::AdvanceAnswerRibbon()
+{
+    const int correct = CountCorrectAnswers(std::span<const qint16>(m_run.ChosenAnswer),
+                                            std::span<const qint16>(m_run.CorrectChoice), m_run.QuestionCount);
+    applyShapeUpdates(dlt::AdvanceAnswerRibbon(m_ribbons, m_run.counters.RibbonSteps, m_run.counters.Position,
+                                               m_run.RequiredCount, correct));
+}
+
+void MainForm::AdvanceBottomRibbon()
+{
+    applyShapeUpdates(dlt::AdvanceBottomRibbon(m_ribbons, m_run.LimitSeconds));
+}
+
+// ---------------------------------------------------------------------------------------
+// Pictures
+
+void MainForm::ShowQuestionPicture()
+{
+    Picture_T->hide();
+    m_run.PictureSource = 0;
+    const int q = m_run.counters.CurrentQuestion;
+    if (m_bank.hasPicture(PictureSet::Question, q)) {
+        m_run.PictureSource = 1;
+        Picture_T->setPicture(m_bank.picture(PictureSet::Question, q));
+        Picture_T->paintPictureView();
+        Picture_T->show();
+    }
+}
+
+void MainForm::StartReveal()
+{
+    const int q = m_run.counters.CurrentQuestion;
+    const int table = (m_run.OrderStep * q + m_run.OrderOffset) % PermutationTableCount;
+    m_run.RevealTable = qint16(table == 0 ? PermutationTableCount : table);
+    Picture_T->clearPicture();
+    Timer1->stop();
+    Timer2->setInterval(0);
+    Timer2->start();
+    m_run.RevealStep = 1;
+    onTimer2();
+}
+
+void MainForm::onTimer2()
+{
+    if (m_ended || !Timer2->isActive())
+        return;
+    cmdTest[4]->setEnabled(false);
+    Picture_T->setEnabled(false);
+    const qint32 step = m_run.RevealStep;
+    PaintRevealTile(int(step));
+    m_run.RevealStep = step + 1;
+    // The reveal slows down to its middle and speeds up again.
+    if (Timer2->isActive())
+        Timer2->setInterval(qMax(0, Timer2->interval() + (step <= 50 ? 2 : -2)));
+}
+
+void MainForm::PaintRevealTile(int step)
+{
+    const PermutationTable &table = PermutationTables()[size_t(m_run.RevealTable)];
+    const auto found = std::find(table.begin(), table.end(), step);
+    const QImage picture = m_bank.picture(PictureSet::Explanation, m_run.counters.CurrentQuestion);
+    if (found != table.end() && !picture.isNull()) {
+        const RevealTile tile = RevealTileGeometry(
+            Picture_T->outerSizeTwips(), QSizeF(picture.size()) * TwipsPerPixel, Picture_T->viewOriginTwips(),
+            int(found - table.begin()));
+        Picture_T->paintTile(picture, tile.source, tile.target);
+    }
+    if (step >= 100) {
+        Timer2->stop();
+        Timer2->setInterval(0);
+        if (!m_ended)
+            Timer1->start();
+        cmdTest[4]->setEnabled(true);
+        Picture_T->setEnabled(true);
+        Picture_T->setPicture(picture);
+        Picture_T->paintPictureView();
+    }
+}
+
+} // namespace dlt

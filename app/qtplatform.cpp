@@ -1,0 +1,94 @@
+#include "app/qtplatform.h"
+
+#include "app/drive.h"
+#include "app/messages.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFontDatabase>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace dlt {
+
+QtPlatform::QtPlatform()
+    : m_random(quint32(QDateTime::currentMSecsSinceEpoch()))
+{
+}
+
+QString QtPlatform::DriveRoot() const
+{
+    return DriveRootOf(QDir::currentPath());
+}
+
+quint8 QtPlatform::DriveType() const
+{
+    return DriveTypeOf(QDir::currentPath());
+}
+
+QDateTime QtPlatform::Now() const
+{
+    return QDateTime::currentDateTime();
+}
+
+void QtPlatform::Randomize()
+{
+    m_random.seed(quint32(QDateTime::currentMSecsSinceEpoch()));
+}
+
+double QtPlatform::Rnd()
+{
+    return m_random.generateDouble();
+}
+
+bool QtPlatform::Ask(const Message &message)
+{
+    QMessageBox box(m_parent);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.setWindowTitle(QString::fromUtf8(MessageTitle));
+    box.setText(message.text);
+    box.setIcon(message.icon == Message::Icon::Critical ? QMessageBox::Critical : QMessageBox::NoIcon);
+    QPushButton *yes = nullptr;
+    if (message.buttons == Message::Buttons::YesNo) {
+        yes = box.addButton(QMessageBox::Yes);
+        QPushButton *no = box.addButton(QMessageBox::No);
+        box.setDefaultButton(message.defaultButton == 2 ? no : yes);
+        box.setEscapeButton(no);
+    } else {
+        box.setDefaultButton(box.addButton(QMessageBox::Ok));
+    }
+    box.exec();
+    return yes && box.clickedButton() == yes;
+}
+
+void QtPlatform::Notify(const QString &text)
+{
+    QMessageBox box(m_parent);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.setWindowTitle(QApplication::applicationName());
+    box.setText(text);
+    box.setIcon(QMessageBox::NoIcon);
+    box.setStandardButtons(QMessageBox::Ok);
+    box.exec();
+}
+
+QStringList QtPlatform::ScreenFonts() const
+{
+    return QFontDatabase::families();
+}
+
+void QtPlatform::EmptyClipboard()
+{
+    QApplication::clipboard()->clear();
+}
+
+void QtPlatform::EndProgram()
+{
+    // The window has closed its files and stops handling events; leave the event loop
+    // (or, before it runs, the start-up returns and main() ends).
+    QApplication::closeAllWindows();
+    QCoreApplication::exit(0);
+}
+
+} // namespace dlt

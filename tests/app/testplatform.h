@@ -1,0 +1,71 @@
+// A platform for window tests: a temporary folder stands for the drive root, the clock and
+// the random numbers are fixed, message boxes are answered from a script and the end of the
+// program is recorded instead of ending the test.
+#pragma once
+
+#include "app/messages.h"
+#include "app/platform.h"
+
+#include <QDir>
+#include <QList>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <random>
+
+namespace dlt {
+
+class TestPlatform : public Platform
+{
+public:
+    TestPlatform() { QDir(root.path()).mkpath(QStringLiteral("TEST")); }
+
+    QString testFolder() const { return root.path() + QStringLiteral("/TEST"); }
+    QString file(const QString &name) const { return testFolder() + u'/' + name; }
+
+    QString DriveRoot() const override { return root.path(); }
+    quint8 DriveType() const override { return drive; }
+    QDateTime Now() const override { return now; }
+    void Randomize() override { ++randomized; }
+    double Rnd() override
+    {
+        if (!randoms.isEmpty())
+            return randoms.takeFirst();
+        return std::uniform_real_distribution<double>(0.0, 1.0)(fallback);
+    }
+    bool Ask(const Message &message) override
+    {
+        shown << message;
+        if (onAsk)
+            onAsk(message);
+        return answers.isEmpty() ? false : answers.takeFirst();
+    }
+    void Notify(const QString &text) override { notices << text; }
+    QStringList ScreenFonts() const override { return fonts; }
+    void EmptyClipboard() override { ++clipboardClears; }
+    void EndProgram() override { ++ended; }
+
+    QList<quint8> shownCodes() const
+    {
+        QList<quint8> codes;
+        for (const Message &m : shown)
+            codes << m.code;
+        return codes;
+    }
+
+    QTemporaryDir root;
+    quint8 drive = DriveKind::Fixed;
+    QDateTime now = QDateTime(QDate(2024, 5, 14), QTime(9, 5, 30));
+    QList<bool> answers;       // the next answers to message boxes; No when the script is empty
+    std::function<void(const Message &)> onAsk;
+    QList<Message> shown;
+    QStringList notices;
+    QList<double> randoms;     // the next random numbers; a fixed-seed generator after them
+    std::mt19937 fallback{12345};
+    int randomized = 0;
+    QStringList fonts;
+    int clipboardClears = 0;
+    int ended = 0;
+};
+
+} // namespace dlt

@@ -1,0 +1,106 @@
+// The real main window on a temporary folder, with one helper per gesture.
+#pragma once
+
+#include "app/mainform.h"
+#include "bank/testbank.h"
+#include "config/configfile.h"
+#include "testplatform.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include <memory>
+
+namespace dlt {
+
+using namespace Qt::StringLiterals;
+
+class WindowFixture
+{
+public:
+    explicit WindowFixture(const TestBank &bank = BuiltinBank()) : bank(bank) {}
+
+    QString code() const { return bank.metadataRow(3).toUpper(); }
+
+    void writeConfig(const Settings &settings, const QStringList &gradeRows = {})
+    {
+        QFile file(platform.file(code() + u".CFG"_s));
+        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        file.write(WriteConfig(settings, gradeRows));
+    }
+    void writeRaw(const QString &name, const QByteArray &bytes)
+    {
+        QFile file(platform.file(name));
+        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        file.write(bytes);
+    }
+    QByteArray read(const QString &name) const
+    {
+        QFile file(platform.file(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    bool exists(const QString &name) const { return QFile::exists(platform.file(name)); }
+
+    // Builds the window and runs its start-up; true when the program is still running.
+    bool start()
+    {
+        form = std::make_unique<MainForm>(platform, bank);
+        const bool running = form->Load();
+        if (running)
+            form->show();
+        return running;
+    }
+
+    template<typename T>
+    T *find(const QString &name) const
+    {
+        return form->findChild<T *>(name);
+    }
+
+    // A click on a visible, enabled button; false when it cannot be clicked.
+    bool click(const QString &name)
+    {
+        auto *button = find<QAbstractButton>(name);
+        if (!button || !button->isEnabled() || !button->isVisibleTo(form.get()))
+            return false;
+        button->click();
+        return true;
+    }
+    bool choose(int slot) { return click(u"Otgowor(%1)"_s.arg(slot)); }
+    bool trigger(const QString &name)
+    {
+        auto *action = form->findChild<QAction *>(name);
+        if (!action || !action->isEnabled())
+            return false;
+        action->trigger();
+        return true;
+    }
+    void enterName(const QString &name) { find<QLineEdit>(u"Text_Dru(0)"_s)->setText(name); }
+    void enterCombo(int index, const QString &text)
+    {
+        find<QComboBox>(u"klas(%1)"_s.arg(index))->setEditText(text);
+    }
+    QString text(const QString &name) const
+    {
+        if (auto *box = find<QPlainTextEdit>(name))
+            return box->toPlainText();
+        if (auto *line = find<QLineEdit>(name))
+            return line->text();
+        if (auto *button = find<QAbstractButton>(name))
+            return button->text();
+        return {};
+    }
+    // Answers the next message boxes in this order.
+    void answer(std::initializer_list<bool> answers) { platform.answers.append(answers); }
+
+    const TestBank &bank;
+    TestPlatform platform;
+    std::unique_ptr<MainForm> form;
+};
+
+} // namespace dlt
