@@ -1,6 +1,7 @@
 #include "assess/results.h"
 
 #include "bank/textnumber.h"
+#include "config/cp1251.h"
 
 #include <QFile>
 #include <QLocale>
@@ -12,33 +13,6 @@ using namespace Qt::StringLiterals;
 namespace dlt {
 
 namespace {
-
-// Characters of bytes 0x80..0xFF of Windows-1251. The table is built in rather than taken
-// from the toolkit's converter, which needs ICU (absent from many Windows builds) and
-// writes the control character SUB for a character the code page lacks.
-constexpr std::array<char16_t, 128> Cp1251High{
-    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021, //
-    0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F, //
-    0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, //
-    0x0098, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F, //
-    0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6, 0x00A7, //
-    0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407, //
-    0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6, 0x00B7, //
-    0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457, //
-};
-
-char EncodeCp1251(char16_t c)
-{
-    if (c < 0x80)
-        return char(c);
-    if (c >= 0x0410 && c <= 0x044F) // А..я follow each other from 0xC0
-        return char(0xC0 + (c - 0x0410));
-    for (std::size_t i = 0; i < 64; ++i) {
-        if (Cp1251High[i] == c)
-            return char(0x80 + i);
-    }
-    return '?';
-}
 
 // The question's texts that hold numbers are written as numbers.
 QString NumberField(const QString &text)
@@ -209,13 +183,7 @@ QByteArray EncodeLines(const QStringList &lines)
 {
     QByteArray bytes;
     for (const QString &line : lines) {
-        for (qsizetype i = 0; i < line.size(); ++i) {
-            const QChar c = line[i];
-            // A character beyond the 16-bit range is one "?", not two.
-            if (c.isHighSurrogate() && i + 1 < line.size() && line[i + 1].isLowSurrogate())
-                ++i;
-            bytes += EncodeCp1251(c.unicode());
-        }
+        bytes += EncodeCp1251(line);
         bytes += "\r\n";
     }
     return bytes;

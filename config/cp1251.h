@@ -9,7 +9,7 @@
 
 namespace dlt {
 
-// Byte 0x98 has no character in the code page; it decodes to U+FFFD.
+// Byte 0x98 has no character of its own in the code page; it decodes to the control U+0098.
 QString DecodeCp1251(QByteArrayView bytes);
 
 // The code of ch in the code page, or -1 when the code page has no such character.
