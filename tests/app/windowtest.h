@@ -4,11 +4,13 @@
 #include "app/mainform.h"
 #include "bank/testbank.h"
 #include "config/configfile.h"
+#include "config/cp1251.h"
 #include "testplatform.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -19,6 +21,12 @@
 namespace dlt {
 
 using namespace Qt::StringLiterals;
+
+// The first line of a results file, decoded from Windows-1251.
+inline QString DecodeLine(const QByteArray &bytes)
+{
+    return DecodeCp1251(bytes.left(bytes.indexOf("\r\n")));
+}
 
 class WindowFixture
 {
