@@ -267,7 +267,7 @@ void TestSetup::writeRejectsTextThatIsNotUtf8()
 
 void TestSetup::writeWarnsAboutValuesThatDoNotWork()
 {
-    WriteAll(path(u"w.txt"_s), u"3 = 1\n39 = 4\n[Оценки]\n50    ab\n63    Добър (4.00)\n40    Слаб (2.00)\n"_s.toUtf8());
+    WriteAll(path(u"w.txt"_s), u"3 = 1\n39 = 300\n[Оценки]\n50    ab\n63    Добър (4.00)\n40    Слаб (2.00)\n"_s.toUtf8());
     const Run run = Setup({u"write"_s, path(u"w.txt"_s), path(u"W.CFG"_s)});
     QCOMPARE(run.code, 0);
     QVERIFY(QFile::exists(path(u"W.CFG"_s)));
@@ -299,7 +299,6 @@ void TestSetup::checkReportsFaults_data()
     QTest::newRow("empty file") << QByteArray() << 20 << 0 << u"Файлът е празен"_s;
     QTest::newRow("value above 16 bits is clamped") << clamped << 20 << 5 << u"програмата я чете като 32767"_s;
     QTest::newRow("value that is not a number") << notANumber << 20 << 7 << u"не е число"_s;
-    QTest::newRow("repeat guard 4 has no meaning") << with(39, 4) << 20 << 39 << u"няма определено действие"_s;
     QTest::newRow("repeat guard negative") << with(39, -1) << 20 << 39 << u"няма определено действие"_s;
     QTest::newRow("repeat guard above 255") << with(39, 256) << 20 << 39 << u"няма определено действие"_s;
     QTest::newRow("prefix style 11") << with(41, 11) << 20 << 41 << u"от 0 до 10"_s;
@@ -309,7 +308,6 @@ void TestSetup::checkReportsFaults_data()
     QTest::newRow("hold seconds times questions above 32767") << with(36, 1639) << 20 << 36 << u"надхвърля 32767"_s;
     QTest::newRow("obligatory questions above the count") << with(32, 21) << 20 << 32 << u"повече от въпросите"_s;
     QTest::newRow("start question after the last") << with(31, 21) << 20 << 31 << u"след последния въпрос"_s;
-    QTest::newRow("results kind 5 has no separator") << with(37, 5) << 20 << 37 << u"без разделител"_s;
     QTest::newRow("help cost above 100 %") << with(42, 150) << 20 << 42 << u"извън 0..100"_s;
     QTest::newRow("grade row of 8 characters is skipped")
         << rows({u" 0    Слаб (2.00)"_s, u"50    ab"_s}) << 20 << 72 << u"има само 8 знака"_s;
@@ -346,6 +344,7 @@ void TestSetup::checkAcceptsWorkingValues_data()
     QTest::addColumn<int>("setting");
     QTest::addColumn<int>("value");
     QTest::newRow("repeat guard 2") << 39 << 2;
+    QTest::newRow("repeat guard 4 asks four hours") << 39 << 4;
     QTest::newRow("repeat guard 7") << 39 << 7;
     QTest::newRow("repeat guard 255") << 39 << 255;
     QTest::newRow("prefix style 10") << 41 << 10;
@@ -355,6 +354,7 @@ void TestSetup::checkAcceptsWorkingValues_data()
     QTest::newRow("obligatory questions equal to the count") << 32 << 20;
     QTest::newRow("start question on the last") << 31 << 20;
     QTest::newRow("results kind 4") << 37 << 4;
+    QTest::newRow("results kind 5 writes tabs too") << 37 << 5;
     QTest::newRow("help cost 100 %") << 42 << 100;
     QTest::newRow("negative start question is raised") << 31 << -3;
 }
@@ -416,11 +416,11 @@ void TestSetup::checkCommandExitCodes()
     QVERIFY(clean.out.endsWith(u"Няма грешки.\n"_s));
 
     Settings s;
-    s[39] = 5;
+    s[39] = -5;
     WriteAll(path(u"BAD.CFG"_s), WriteConfig(s, {}));
     const Run faulty = Setup({u"check"_s, path(u"BAD.CFG"_s), u"--questions=20"_s});
     QCOMPARE(faulty.code, 1);
-    QVERIFY(faulty.out.contains(u"Грешки:\n  Настройка 39 = 5: Стойността 5 няма определено действие"_s));
+    QVERIFY(faulty.out.contains(u"Грешки:\n  Настройка 39 = -5: Стойността -5 няма определено действие"_s));
     QVERIFY(faulty.out.endsWith(u"Грешки: 1.\n"_s));
 }
 
