@@ -57,6 +57,7 @@ PictureViewer::PictureViewer(QWidget *parent)
 void PictureViewer::setPicture(const QImage &picture)
 {
     m_painted.fill(Qt::transparent);
+    m_viewPainted = false;
     m_background = picture;
     m_picture = picture;
     const PictureScroll scroll = SetupPictureScroll(PixelsToTwips(picture.size()), clientSizeTwips());
@@ -68,6 +69,7 @@ void PictureViewer::setPicture(const QImage &picture)
 void PictureViewer::clearPicture()
 {
     m_painted.fill(Qt::transparent);
+    m_viewPainted = false;
     m_background = QImage();
     m_picture = QImage();
     update();
@@ -80,10 +82,12 @@ void PictureViewer::paintPictureView()
     const QPoint offset(TwipsToPixels(m_horizontal->value()), TwipsToPixels(m_vertical->value()));
     const QPoint origin(m_vertical->width(), m_horizontal->height());
     copyInto(m_picture, QRect(offset, contentsRect().size()), origin);
+    m_viewPainted = true;
 }
 
 void PictureViewer::paintTile(const QImage &source, const QRectF &sourceTwips, const QPointF &targetTwips)
 {
+    m_viewPainted = false;
     copyInto(source, TwipsToPixels(sourceTwips),
              QPoint(TwipsToPixels(targetTwips.x()), TwipsToPixels(targetTwips.y())));
 }
@@ -142,6 +146,9 @@ void PictureViewer::resizeEvent(QResizeEvent *event)
 {
     QFrame::resizeEvent(event);
     ensurePaintedLayer();
+    // The window's layout resizes the box: the view fills it again at the same offsets.
+    if (m_viewPainted)
+        paintPictureView();
 }
 
 void PictureViewer::ensurePaintedLayer()

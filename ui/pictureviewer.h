@@ -70,6 +70,7 @@ private:
     QImage m_background;
     QImage m_picture;
     QImage m_painted;
+    bool m_viewPainted = false; // the painted layer holds the view, not reveal tiles
 };
 
 } // namespace dlt

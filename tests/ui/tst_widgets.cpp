@@ -205,6 +205,12 @@ void WidgetTest::pictureViewShowsTheScrolledPart()
     // Left of and above the origin nothing is painted.
     QCOMPARE(qAlpha(viewer.paintedLayer().pixel(origin - QPoint(1, 1))), 0);
 
+    // Growing the box (as the window's layout does) fills the larger view again.
+    viewer.show();
+    viewer.resize(329, 285);
+    const QPoint corner(viewer.contentsRect().width() - 1, viewer.contentsRect().height() - 1);
+    QCOMPARE(viewer.paintedLayer().pixel(corner), picture.pixel(corner - origin + QPoint(20, 10)));
+
     // Without a picture the view paints nothing.
     viewer.clearPicture();
     viewer.paintPictureView();
