@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QFrame>
@@ -557,6 +558,17 @@ void MainForm::resizeEvent(QResizeEvent *event)
                                     float(m_surface->height() * TwipsPerPixel), m_run.QuestionCount,
                                     m_run.LimitSeconds);
     }
+}
+
+void MainForm::closeEvent(QCloseEvent *event)
+{
+    // The window has no close box: a run ends only through "Изход", the last obligatory
+    // question or the time limit, so that its results are written. A close request from
+    // elsewhere (a key of the window manager) is refused until the program has ended.
+    if (m_ended)
+        event->accept();
+    else
+        event->ignore();
 }
 
 void MainForm::LoadPermutationTables()

@@ -356,6 +356,10 @@ void TestStartup::exitThroughTheMenu()
     QVERIFY(w.start());
     QVERIFY(w.exists(Marker));
 
+    // Closing the window another way does not end the program.
+    QVERIFY(!w.form->close());
+    QVERIFY(w.form->isVisible());
+
     w.answer({false});
     QVERIFY(w.trigger(u"mnuKrajtest"_s));
     QCOMPARE(w.platform.ended, 0);
@@ -365,6 +369,7 @@ void TestStartup::exitThroughTheMenu()
     QVERIFY(w.trigger(u"mnuKrajtest"_s));
     QCOMPARE(w.platform.shownCodes(), QList<quint8>({2, 2}));
     QCOMPARE(w.platform.ended, 1);
+    QVERIFY(w.form->close());
     QVERIFY(!w.exists(Marker));
     // Before registration there is nothing to report.
     QVERIFY(!w.exists(u"KT_VELO700.CSV"_s));
