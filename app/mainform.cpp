@@ -75,15 +75,10 @@ QString ordinal(int slot)
     return words[slot - 1];
 }
 
-QColor bgr(quint32 value)
-{
-    return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
-}
-
 void setBackColour(QWidget *w, QPalette::ColorRole role, quint32 value)
 {
     QPalette p = w->palette();
-    p.setColor(role, bgr(value));
+    p.setColor(role, FromBgr(value));
     w->setPalette(p);
     w->setAutoFillBackground(true);
 }
