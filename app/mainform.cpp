@@ -543,18 +543,6 @@ void MainForm::SnapshotLayout()
     m_layout->setRatios(m_ratios);
 }
 
-void MainForm::resizeEvent(QResizeEvent *event)
-{
-    QMainWindow::resizeEvent(event);
-    // The ribbons draw in the coordinates the controls have after the first resize.
-    if (m_layoutSnapshotTaken && !m_registered) {
-        m_layout->activate();
-        m_ribbons = SnapshotRibbons(m_ratios, float(m_surface->width() * TwipsPerPixel),
-                                    float(m_surface->height() * TwipsPerPixel), m_run.QuestionCount,
-                                    m_run.LimitSeconds);
-    }
-}
-
 void MainForm::closeEvent(QCloseEvent *event)
 {
     // The window has no close box: a run ends only through "Изход", the last obligatory
@@ -668,7 +656,14 @@ bool MainForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (m_ended)
         return QMainWindow::eventFilter(watched, event);
-    if (event->type() == QEvent::KeyPress) {
+    if (watched == m_surface && event->type() == QEvent::Resize) {
+        // The ribbons draw in the coordinates the controls have once the window has its
+        // final size, which it reaches only after the snapshot (it opens maximised).
+        if (m_layoutSnapshotTaken && !m_registered)
+            m_ribbons = SnapshotRibbons(m_ratios, float(m_surface->width() * TwipsPerPixel),
+                                        float(m_surface->height() * TwipsPerPixel), m_run.QuestionCount,
+                                        m_run.LimitSeconds);
+    } else if (event->type() == QEvent::KeyPress) {
         // A key reaches the focused control first, then its parents while they ignore it.
         QWidget *focused = QApplication::focusWidget();
         const bool firstReceiver = focused ? watched == focused : watched == this;

@@ -306,6 +306,11 @@ void TestStartup::resizeKeepsProportions()
     // With three choices the explanation box moves up to Text_otg(5)'s top: 3400 twips, 2300 high.
     const QRect explanation = w.find<QWidget>(u"Text_otg(7)"_s)->geometry();
     QVERIFY(near(explanation, QRect(316, 295, 659, 199)));
+    // The ribbons are measured at the window's final size: the answer column of 6000 twips
+    // grows by the same factor, one step for each of the 20 questions.
+    const RibbonGeometry &ribbons = w.form->ribbons();
+    QVERIFY(qAbs(ribbons.RestHeight - 7798) < 2);
+    QCOMPARE(ribbons.AnswerStep, float(qRound(ribbons.RestHeight) / 20));
     // The combo boxes keep their own height.
     QCOMPARE(combo->height(), comboHeight);
     QVERIFY(qAbs(combo->x() - 693) <= 1);
