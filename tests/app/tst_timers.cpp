@@ -1,0 +1,284 @@
+// The one-second clock of a run in the real window: the time label, the question and test
+// limits, the penalty hold, the time ribbon and the picture reveal that stops the clock.
+#include "windowtest.h"
+
+#include <QLabel>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+using namespace dlt;
+
+namespace {
+
+bool StartRun(WindowFixture &w, const Settings &s)
+{
+    w.writeConfig(s);
+    return w.start() && w.click(u"cmdTest(0)"_s) && w.form->run().counters.Position == 1;
+}
+
+void tick(WindowFixture &w, int seconds)
+{
+    for (int i = 0; i < seconds; ++i)
+        w.form->onTimer1();
+}
+
+QString label(WindowFixture &w)
+{
+    return w.find<QLabel>(u"Label1(0)"_s)->text();
+}
+
+} // namespace
+
+class TestTimers : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void penaltyHold_data();
+    void penaltyHold();
+    void slowStudentIsNotHeld();
+    void questionLimitWithoutSkipping();
+    void questionLimitOffersTheNextQuestion();
+    void noPromptOnceEveryQuestionIsReached();
+    void wholeTestLimitEndsTheRun();
+    void timeLabel_data();
+    void timeLabel();
+    void ticksWaitWhileAMessageIsOpen();
+    void timeRibbonNeedsALimit();
+    void revealStopsTheClock();
+};
+
+void TestTimers::penaltyHold_data()
+{
+    QTest::addColumn<int>("countDown");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("last");
+    QTest::newRow("counting up") << 0 << u"Наказателно задържане от: 0/49 [s]"_s
+                                 << u"Наказателно задържане от: 48/49 [s]"_s;
+    QTest::newRow("counting down") << 1 << u"Наказателно задържане от: 49 [s]"_s
+                                   << u"Наказателно задържане от: 1 [s]"_s;
+}
+
+void TestTimers::penaltyHold()
+{
+    QFETCH(int, countDown);
+    QFETCH(QString, first);
+    QFETCH(QString, last);
+    WindowFixture w;
+    Settings s;
+    s[3] = 1;
+    s[7] = 1;
+    s[8] = 1;
+    s[15] = qint16(countDown);
+    s[36] = 30;
+    QVERIFY(StartRun(w, s));
+    // Position 5 is reached when the test clock reads 100.
+    for (int position = 1; position < 5; ++position) {
+        tick(w, 25);
+        QVERIFY(w.click(u"cmdTest(4)"_s));
+    }
+    QCOMPARE(w.form->run().TestElapsed, 100);
+    QVERIFY(!w.find<QWidget>(u"Text_Dru(4)"_s)->isVisible());
+
+    tick(w, 1);
+    QCOMPARE(w.form->run().counters.HoldStart, qint16(101));
+    QVERIFY(w.find<QWidget>(u"Text_Dru(4)"_s)->isVisible());
+    QCOMPARE(w.text(u"Text_Dru(4)"_s), first);
+    QVERIFY(!w.find<QWidget>(u"cmdTest(4)"_s)->isEnabled());
+    tick(w, 48);
+    QCOMPARE(w.text(u"Text_Dru(4)"_s), last);
+    QCOMPARE(w.form->run().QuestionSeconds[5], qint16(0));
+    tick(w, 1);
+    QCOMPARE(w.form->run().counters.HoldStart, qint16(0));
+    QVERIFY(!w.find<QWidget>(u"Text_Dru(4)"_s)->isVisible());
+    QVERIFY(w.find<QWidget>(u"cmdTest(4)"_s)->isEnabled());
+}
+
+void TestTimers::slowStudentIsNotHeld()
+{
+    WindowFixture w;
+    Settings s;
+    s[3] = 1;
+    s[7] = 1;
+    s[8] = 1;
+    s[36] = 30;
+    QVERIFY(StartRun(w, s));
+    for (int position = 1; position < 5; ++position) {
+        tick(w, 40);
+        QVERIFY(w.click(u"cmdTest(4)"_s));
+    }
+    tick(w, 1);
+    QCOMPARE(w.form->run().counters.HoldStart, qint16(0));
+    QVERIFY(w.find<QWidget>(u"cmdTest(4)"_s)->isEnabled());
+}
+
+void TestTimers::questionLimitWithoutSkipping()
+{
+    WindowFixture w;
+    Settings s;
+    s[10] = 1;
+    s[34] = 1;
+    QVERIFY(StartRun(w, s));
+    tick(w, 61);
+    QVERIFY(w.platform.shown.isEmpty());
+    QCOMPARE(label(w), u" t: 61/60 s "_s);
+}
+
+void TestTimers::questionLimitOffersTheNextQuestion()
+{
+    WindowFixture w;
+    Settings s;
+    s[3] = 1;
+    s[7] = 1;
+    s[34] = 1;
+    QVERIFY(StartRun(w, s));
+    tick(w, 60);
+    QCOMPARE(w.platform.shownCodes(), QList<quint8>{8});
+    QCOMPARE(w.form->run().counters.Position, qint16(1));
+    tick(w, 59);
+    QCOMPARE(w.platform.shown.size(), 1);
+    w.answer({true});
+    tick(w, 1); // 120 seconds: asked again, and Yes moves on with a fresh question clock
+    QCOMPARE(w.platform.shownCodes(), QList<quint8>({8, 8}));
+    QCOMPARE(w.form->run().counters.Position, qint16(2));
+    QCOMPARE(w.form->run().QuestionElapsed, 0);
+    QCOMPARE(w.form->run().QuestionSeconds[1], qint16(120));
+}
+
+void TestTimers::noPromptOnceEveryQuestionIsReached()
+{
+    WindowFixture w;
+    Settings s;
+    s[3] = 1;
+    s[7] = 1;
+    s[34] = 1;
+    QVERIFY(StartRun(w, s));
+    for (int position = 1; position < 20; ++position)
+        QVERIFY(w.click(u"cmdTest(4)"_s));
+    tick(w, 60);
+    QVERIFY(w.platform.shown.isEmpty());
+}
+
+void TestTimers::wholeTestLimitEndsTheRun()
+{
+    WindowFixture w;
+    Settings s;
+    s[7] = 1;
+    s[12] = 1;
+    s[35] = 20;
+    s[37] = 1;
+    QVERIFY(StartRun(w, s));
+    QVERIFY(w.choose(1));
+    QVERIFY(w.click(u"cmdTest(4)"_s));
+    tick(w, 1200);
+    QCOMPARE(w.platform.ended, 0);
+    tick(w, 1);
+    QCOMPARE(w.platform.ended, 1);
+    QCOMPARE(w.form->run().QuestionElapsed, 1201);
+    // The report came with the end: registration, report, two questions.
+    QCOMPARE(w.read(u"KT_VELO700.CSV"_s).count("\r\n"), 4);
+    tick(w, 1); // nothing runs after the end
+    QCOMPARE(w.form->run().TestElapsed, 1201);
+}
+
+void TestTimers::timeLabel_data()
+{
+    QTest::addColumn<int>("setting10");
+    QTest::addColumn<int>("setting15");
+    QTest::addColumn<int>("perQuestion");
+    QTest::addColumn<bool>("visible");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("counting up against the question limit") << 1 << 0 << 2 << true << u" t: 3/120 s "_s;
+    QTest::newRow("counting down") << 1 << 1 << 2 << true << u" T: 117 s "_s;
+    QTest::newRow("no limit counts up against 0") << 1 << 0 << 0 << true << u" t: 3/0 s "_s;
+    QTest::newRow("hidden but kept up to date") << -1 << 0 << 2 << false << u" t: 3/120 s "_s;
+    QTest::newRow("exactly 0 stops its updates") << 0 << 0 << 2 << false << u"  "_s;
+}
+
+void TestTimers::timeLabel()
+{
+    QFETCH(int, setting10);
+    QFETCH(int, setting15);
+    QFETCH(int, perQuestion);
+    QFETCH(bool, visible);
+    QFETCH(QString, text);
+    WindowFixture w;
+    Settings s;
+    s[10] = qint16(setting10);
+    s[15] = qint16(setting15);
+    s[34] = qint16(perQuestion);
+    QVERIFY(StartRun(w, s));
+    tick(w, 3);
+    QCOMPARE(w.find<QLabel>(u"Label1(0)"_s)->isVisible(), visible);
+    QCOMPARE(label(w), text);
+    // The question's seconds grow whether the label shows them or not.
+    QCOMPARE(w.form->run().QuestionSeconds[1], qint16(3));
+}
+
+void TestTimers::ticksWaitWhileAMessageIsOpen()
+{
+    WindowFixture w;
+    Settings s; // no going back: leaving a question unanswered asks first
+    QVERIFY(StartRun(w, s));
+    tick(w, 2);
+    w.platform.onAsk = [&w](const Message &) { tick(w, 5); };
+    QVERIFY(w.click(u"cmdTest(4)"_s));
+    QCOMPARE(w.platform.shownCodes(), QList<quint8>{18});
+    QCOMPARE(w.form->run().TestElapsed, 2);
+}
+
+void TestTimers::timeRibbonNeedsALimit()
+{
+    for (int minutes : {0, 2}) {
+        WindowFixture w;
+        Settings s;
+        s[14] = 1;
+        s[34] = qint16(minutes);
+        QVERIFY(StartRun(w, s));
+        tick(w, 1);
+        QCOMPARE(w.find<QWidget>(u"Shape_Lenta(0)"_s)->isVisible(), minutes > 0);
+        QCOMPARE(w.find<QWidget>(u"Shape_Lenta(1)"_s)->isVisible(), minutes > 0);
+        QCOMPARE(w.form->ribbons().TimeTicks, 1.0f);
+    }
+}
+
+void TestTimers::revealStopsTheClock()
+{
+    QStringList errors;
+    const std::optional<TestBank> bank = TestBank::load(QStringLiteral(DLT_TEST_DATA "/../data/bank-six"), &errors);
+    QVERIFY2(bank, qPrintable(errors.join(u'\n')));
+    QVERIFY(bank->hasPicture(PictureSet::Explanation, 4));
+    WindowFixture w(*bank);
+    Settings s;
+    s[6] = 1;
+    s[18] = 1;
+    QVERIFY(StartRun(w, s));
+    for (int q = 1; q < 4; ++q) {
+        QVERIFY(w.choose(1));
+        QVERIFY(w.click(u"cmdTest(4)"_s));
+    }
+    QVERIFY(w.choose(1));
+    auto *timer1 = w.find<QTimer>(u"Timer1"_s);
+    auto *timer2 = w.find<QTimer>(u"Timer2"_s);
+    QVERIFY(w.click(u"cmdTest(2)"_s));
+    QCOMPARE(w.form->run().RevealTable, qint16(4));
+    QVERIFY(!timer1->isActive());
+    QVERIFY(timer2->isActive());
+    QCOMPARE(w.form->run().RevealStep, 2);
+    QVERIFY(!w.find<QWidget>(u"cmdTest(4)"_s)->isEnabled());
+    QVERIFY(w.find<QWidget>(u"Picture_T"_s)->isVisible());
+    // The gaps grow by 2 ms to the middle of the reveal and shrink again.
+    QCOMPARE(timer2->interval(), 2);
+    for (int step = 2; step <= 50; ++step)
+        w.form->onTimer2();
+    QCOMPARE(timer2->interval(), 100);
+    for (int step = 51; step <= 100; ++step)
+        w.form->onTimer2();
+    QVERIFY(!timer2->isActive());
+    QVERIFY(timer1->isActive());
+    QVERIFY(w.find<QWidget>(u"cmdTest(4)"_s)->isEnabled());
+    QVERIFY(w.find<QWidget>(u"Picture_T"_s)->isEnabled());
+}
+
+QTEST_MAIN(TestTimers)
+#include "tst_timers.moc"
