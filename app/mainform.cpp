@@ -7,6 +7,8 @@
 #include "bank/testbank.h"
 #include "bank/textnumber.h"
 #include "config/configfile.h"
+#include "ui/appearance.h"
+#include "ui/cwiat.h"
 #include "ui/pictureviewer.h"
 #include "ui/proportionallayout.h"
 #include "ui/ribbonshape.h"
@@ -344,6 +346,7 @@ void MainForm::buildMenus()
     bar->addAction(mnuKrajtest);
 
     mnu_cwiat_fint = makeAction(u"mnu_cwiat_fint"_s, u"Цвят/шрифт"_s);
+    connect(mnu_cwiat_fint, &QAction::triggered, this, &MainForm::ShowAppearanceDialog);
     bar->addAction(mnu_cwiat_fint);
 
     mnu_help = new QMenu(u"Помощ"_s, this);
@@ -441,9 +444,7 @@ bool MainForm::CheckConfigFile(const QString &path)
 
 void MainForm::FillFontList()
 {
-    AppearanceList = {u"Times New Roman"_s, QString(), u"12"_s, u"8421504"_s, u"128"_s, u"128"_s,
-                      u"128"_s, u"13158600"_s, u"200"_s, u"200"_s, u"200"_s, u"0"_s, u"0"_s,
-                      u"0"_s, u"0"_s, u"13486794"_s, u"202"_s, u"202"_s, u"202"_s};
+    AppearanceList = DefaultAppearanceList();
     // The system's fonts from its 19th on; indices past the last font add nothing.
     const QStringList fonts = m_platform.ScreenFonts();
     for (int i = 0; i < fonts.size(); ++i)
@@ -633,6 +634,38 @@ void MainForm::onCommand(int index)
         EliminateWrongChoice();
         break;
     }
+}
+
+void MainForm::ShowAppearanceDialog()
+{
+    if (m_ended)
+        return;
+    Cwiat dialog(AppearanceList, this);
+    dialog.exec();
+    if (dialog.saved())
+        AppearanceList = dialog.appearanceList();
+    ApplyAppearance();
+}
+
+void MainForm::ApplyAppearance()
+{
+    auto row = [this](int k) { return quint32(qint64(LeadingNumber(AppearanceList.value(k)))); };
+    setBackColour(m_surface, QPalette::Window, row(3));
+    setBackColour(Frame1, QPalette::Window, row(3));
+    for (QPlainTextEdit *box : Text_otg) {
+        QPalette p = box->palette();
+        p.setColor(QPalette::Base, FromBgr(row(7)));
+        p.setColor(QPalette::Text, FromBgr(row(11)));
+        box->setPalette(p);
+        QFont font = box->font(); // bold and italic stay as designed
+        if (const int points = int(row(2)); points > 0)
+            font.setPointSize(points);
+        if (!AppearanceList.value(1).isEmpty())
+            font.setFamily(AppearanceList.value(1));
+        box->setFont(font);
+    }
+    for (int i = 0; i <= 4; ++i)
+        setBackColour(cmdTest[i], QPalette::Button, row(15));
 }
 
 void MainForm::showHelpText(const QString &text)

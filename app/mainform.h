@@ -94,6 +94,8 @@ private:
     void onCommand(int index);
     void ConfirmExit();
     void EndProgram();
+    void ShowAppearanceDialog();
+    void ApplyAppearance();
     void showHelpText(const QString &text);
     void onMaterialInfo();
     void onTextCopyKey(QObject *watched);

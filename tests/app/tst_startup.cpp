@@ -54,6 +54,8 @@ private slots:
     void materialInfoGreysOutDuringARun();
     void textCopyLock();
     void rightClickOpensHelpMenu();
+    void appearanceDialogIsAppliedWhenItCloses_data();
+    void appearanceDialogIsAppliedWhenItCloses();
 };
 
 void TestStartup::exits_data()
@@ -481,6 +483,46 @@ void TestStartup::rightClickOpensHelpMenu()
     QVERIFY(menu->isVisible());
     QCOMPARE(w.platform.clipboardClears, 1);
     menu->close();
+}
+
+void TestStartup::appearanceDialogIsAppliedWhenItCloses_data()
+{
+    QTest::addColumn<QString>("closeWith");
+    QTest::addColumn<QColor>("buttons");
+    QTest::newRow("Запис keeps the button colour mixed") << u"mnu_zapis"_s << QColor(202, 202, 202);
+    QTest::newRow("Отказ re-applies the list as it was") << u"mnu_Otkaz"_s << QColor(202, 202, 205);
+}
+
+void TestStartup::appearanceDialogIsAppliedWhenItCloses()
+{
+    QFETCH(QString, closeWith);
+    QFETCH(QColor, buttons);
+    WindowFixture w;
+    w.writeConfig(classroomSettings());
+    QVERIFY(w.start());
+    bool answered = false;
+    // The dialog is modal: it is driven from inside its own event loop.
+    QTimer::singleShot(0, w.form.get(), [&] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        if (!dialog)
+            return;
+        if (auto *option = dialog->findChild<QAbstractButton *>(u"Option1(3)"_s))
+            option->click();
+        if (auto *close = dialog->findChild<QAction *>(closeWith)) {
+            close->trigger();
+            answered = true;
+        }
+    });
+    QVERIFY(w.trigger(u"mnu_cwiat_fint"_s));
+    QVERIFY(answered);
+    QCOMPARE(w.form->appearanceList()[15], closeWith == u"mnu_zapis" ? u"13290186"_s : u"13486794"_s);
+    for (int i = 0; i <= 4; ++i)
+        QCOMPARE(w.find<QWidget>(u"cmdTest(%1)"_s.arg(i))->palette().color(QPalette::Button), buttons);
+    auto *question = w.find<QWidget>(u"Text_otg(0)"_s);
+    QCOMPARE(question->palette().color(QPalette::Base), QColor(200, 200, 200));
+    QVERIFY(question->font().bold());
+    QCOMPARE(w.find<QWidget>(u"cmdTest(5)"_s)->palette().color(QPalette::Button),
+             QApplication::palette().color(QPalette::Button));
 }
 
 QTEST_MAIN(TestStartup)
