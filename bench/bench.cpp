@@ -57,6 +57,22 @@ void measure(const char *what, int repeats, const std::function<void()> &work)
     std::printf("%-44s %9.3f ms\n", what, double(timer.nsecsElapsed()) / 1e6 / repeats);
 }
 
+void WriteTestConfig(const Platform &platform, const QByteArray &config)
+{
+    QFile file(platform.LocalPath(u"\\TEST\\KT_VELO7.CFG"_s));
+    file.open(QIODevice::WriteOnly);
+    file.write(config);
+}
+
+// Registers a student through the window's own controls.
+void Register(MainForm &form)
+{
+    form.findChild<QLineEdit *>(u"Text_Dru(0)"_s)->setText(u"Иван Петров"_s);
+    form.findChild<QComboBox *>(u"klas(0)"_s)->setEditText(u" 7"_s);
+    form.findChild<QComboBox *>(u"klas(1)"_s)->setEditText(u"10б"_s);
+    form.findChild<QAbstractButton *>(u"cmdTest(0)"_s)->click();
+}
+
 Settings Classroom()
 {
     Settings s;
@@ -92,20 +108,14 @@ int main(int argc, char *argv[])
 
     measure("window start-up (construct and load)", 10, [&config] {
         BenchPlatform platform;
-        QFile file(platform.LocalPath(u"\\TEST\\KT_VELO7.CFG"_s));
-        file.open(QIODevice::WriteOnly);
-        file.write(config);
-        file.close();
+        WriteTestConfig(platform, config);
         MainForm form(platform, BuiltinBank());
         form.Load();
     });
 
     measure("a whole run of 20 questions with its report", 10, [&config] {
         BenchPlatform platform;
-        QFile file(platform.LocalPath(u"\\TEST\\KT_VELO7.CFG"_s));
-        file.open(QIODevice::WriteOnly);
-        file.write(config);
-        file.close();
+        WriteTestConfig(platform, config);
         MainForm form(platform, BuiltinBank());
         form.Load();
         form.show();
@@ -113,10 +123,7 @@ int main(int argc, char *argv[])
             if (auto *button = form.findChild<QAbstractButton *>(name); button && button->isEnabled())
                 button->click();
         };
-        form.findChild<QLineEdit *>(u"Text_Dru(0)"_s)->setText(u"Иван Петров"_s);
-        form.findChild<QComboBox *>(u"klas(0)"_s)->setEditText(u" 7"_s);
-        form.findChild<QComboBox *>(u"klas(1)"_s)->setEditText(u"10б"_s);
-        click(u"cmdTest(0)"_s);
+        Register(form);
         for (int position = 1; position <= 20; ++position) {
             click(u"Otgowor(1)"_s);
             click(u"cmdTest(2)"_s);
@@ -133,17 +140,11 @@ int main(int argc, char *argv[])
         Settings s = Classroom();
         s[8] = 1;
         s[36] = 60;
-        QFile file(platform.LocalPath(u"\\TEST\\KT_VELO7.CFG"_s));
-        file.open(QIODevice::WriteOnly);
-        file.write(WriteConfig(s, {}));
-        file.close();
+        WriteTestConfig(platform, WriteConfig(s, {}));
         MainForm form(platform, BuiltinBank());
         form.Load();
         form.show();
-        form.findChild<QLineEdit *>(u"Text_Dru(0)"_s)->setText(u"Иван"_s);
-        form.findChild<QComboBox *>(u"klas(0)"_s)->setEditText(u" 7"_s);
-        form.findChild<QComboBox *>(u"klas(1)"_s)->setEditText(u"10б"_s);
-        form.findChild<QAbstractButton *>(u"cmdTest(0)"_s)->click();
+        Register(form);
         for (int position = 1; position < 5; ++position)
             form.findChild<QAbstractButton *>(u"cmdTest(4)"_s)->click();
         form.onTimer1(); // the first tick of the hold plays the effect
