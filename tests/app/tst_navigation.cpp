@@ -16,14 +16,7 @@ bool StartRun(WindowFixture &w, std::initializer_list<int> on, Settings s = {})
 {
     for (int k : on)
         s[k] = 1;
-    w.writeConfig(s);
-    return w.start() && w.click(u"cmdTest(0)"_s) && w.form->run().counters.Position == 1;
-}
-
-bool enabled(WindowFixture &w, const QString &name)
-{
-    auto *widget = w.find<QWidget>(name);
-    return widget && widget->isEnabled();
+    return w.startRun(s);
 }
 
 } // namespace
@@ -181,14 +174,14 @@ void TestNavigation::answersOfVisitedQuestionsAreLockedOnlyWithFeedback()
     QCOMPARE(w.form->run().counters.Position, qint16(3));
     QVERIFY(w.find<QRadioButton>(u"Otgowor(2)"_s)->isChecked());
     for (int slot = 1; slot <= 3; ++slot)
-        QCOMPARE(enabled(w, u"Otgowor(%1)"_s.arg(slot)), feedback == 0);
+        QCOMPARE(w.enabled(u"Otgowor(%1)"_s.arg(slot)), feedback == 0);
     // An unanswered question looked at again stays open.
     QVERIFY(w.click(u"cmdTest(4)"_s));
-    QVERIFY(enabled(w, u"Otgowor(1)"_s));
+    QVERIFY(w.enabled(u"Otgowor(1)"_s));
     // The furthest position is open again.
     QVERIFY(w.click(u"cmdTest(4)"_s));
     QCOMPARE(w.form->run().counters.Position, qint16(5));
-    QVERIFY(enabled(w, u"Otgowor(1)"_s));
+    QVERIFY(w.enabled(u"Otgowor(1)"_s));
 }
 
 void TestNavigation::gradingNeedsAnAnswerAndASecondQuestion()
@@ -199,13 +192,13 @@ void TestNavigation::gradingNeedsAnAnswerAndASecondQuestion()
     QVERIFY(StartRun(w, {3, 4, 7, 16}, s));
     QVERIFY(w.choose(1));
     QVERIFY(w.click(u"cmdTest(1)"_s)); // only one question reached: nothing
-    QVERIFY(enabled(w, u"Otgowor(2)"_s));
+    QVERIFY(w.enabled(u"Otgowor(2)"_s));
     QVERIFY(w.click(u"cmdTest(4)"_s));
     QVERIFY(w.click(u"cmdTest(1)"_s)); // unanswered: nothing
-    QVERIFY(enabled(w, u"Otgowor(2)"_s));
+    QVERIFY(w.enabled(u"Otgowor(2)"_s));
     QVERIFY(w.choose(2));
     QVERIFY(w.click(u"cmdTest(1)"_s));
-    QVERIFY(!enabled(w, u"Otgowor(2)"_s));
+    QVERIFY(!w.enabled(u"Otgowor(2)"_s));
     // Two presses: the first advances the answer ribbon, the second clears the flag.
     QCOMPARE(w.form->ribbons().AnswerRibbonDone, 1.0f);
     QVERIFY(w.click(u"cmdTest(1)"_s));
@@ -236,11 +229,11 @@ void TestNavigation::explanationNeedsAnAnswer()
     const QString before = w.text(u"Text_otg(7)"_s);
     QVERIFY(w.click(u"cmdTest(2)"_s));
     QCOMPARE(w.text(u"Text_otg(7)"_s), before);
-    QVERIFY(enabled(w, u"Otgowor(1)"_s));
+    QVERIFY(w.enabled(u"Otgowor(1)"_s));
     QVERIFY(w.choose(1));
     QVERIFY(w.click(u"cmdTest(2)"_s));
     QCOMPARE(w.text(u"Text_otg(7)"_s), w.bank.explanation(1));
-    QVERIFY(!enabled(w, u"Otgowor(1)"_s));
+    QVERIFY(!w.enabled(u"Otgowor(1)"_s));
     // Neither 5 nor the picture box take part: no marks, no picture.
     QVERIFY(!w.find<QWidget>(u"Text_otg(1)"_s)->font().bold());
     QVERIFY(!w.find<QWidget>(u"Picture_T"_s)->isVisible());
@@ -258,7 +251,7 @@ void TestNavigation::correctAnswerMarkedWithoutExplanationText()
     QVERIFY(w.find<QWidget>(u"Text_otg(3)"_s)->font().underline());
     QVERIFY(!w.find<QWidget>(u"Text_otg(2)"_s)->font().bold());
     QCOMPARE(w.text(u"Text_otg(7)"_s), before);
-    QVERIFY(!enabled(w, u"Otgowor(3)"_s));
+    QVERIFY(!w.enabled(u"Otgowor(3)"_s));
 }
 
 void TestNavigation::eliminationHelpRefused()
@@ -268,10 +261,10 @@ void TestNavigation::eliminationHelpRefused()
     w.answer({false});
     QVERIFY(w.click(u"cmdTest(5)"_s));
     QCOMPARE(w.platform.shownCodes(), QList<quint8>{22});
-    QVERIFY(enabled(w, u"cmdTest(5)"_s));
+    QVERIFY(w.enabled(u"cmdTest(5)"_s));
     QCOMPARE(w.form->run().HelpUsed[1], quint8(0));
     for (int slot = 1; slot <= 3; ++slot)
-        QVERIFY(enabled(w, u"Otgowor(%1)"_s.arg(slot)));
+        QVERIFY(w.enabled(u"Otgowor(%1)"_s.arg(slot)));
 }
 
 QTEST_MAIN(TestNavigation)

@@ -21,16 +21,13 @@ QByteArray fixture(const QString &name)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("missing fixture ") + name.toUtf8();
 }
 
-void tick(WindowFixture &w, int seconds)
+// Results written to a file that accumulates runs, named KT_VELO700.CSV.
+Settings ResultsOn()
 {
-    for (int i = 0; i < seconds; ++i)
-        w.form->onTimer1();
-}
-
-bool enabled(WindowFixture &w, const QString &name)
-{
-    auto *widget = w.find<QWidget>(name);
-    return widget && widget->isEnabled();
+    Settings s;
+    s[12] = 1;
+    s[37] = 1;
+    return s;
 }
 
 } // namespace
@@ -89,35 +86,35 @@ void TestRun::shuffledRunWithEveryHelpEndsThroughTheMenu()
     QCOMPARE(w.text(u"Text_Dru(1)"_s), u"№1/1/20"_s);
     QCOMPARE(w.find<QWidget>(u"Text_otg(1)"_s)->toolTip(), u"За този въпрос няма въведена допълнителна информация !"_s);
     QCOMPARE(w.form->run().CorrectChoice[10], qint16(2));
-    tick(w, 3);
+    w.tick(3);
     QVERIFY(w.choose(2));
 
     // Position 2, question 13: a wrong answer, then back to position 1 and forward again.
     QVERIFY(w.click(u"cmdTest(4)"_s));
     QCOMPARE(w.form->run().counters.CurrentQuestion, qint16(13));
     QCOMPARE(w.find<QWidget>(u"Text_otg(1)"_s)->toolTip(), w.bank.answerRow(13, 0));
-    tick(w, 2);
+    w.tick(2);
     QVERIFY(w.choose(1));
     QVERIFY(w.click(u"cmdTest(3)"_s));
     QCOMPARE(w.form->run().counters.CurrentQuestion, qint16(10));
     QCOMPARE(w.text(u"Text_Dru(1)"_s), u"№1/2/20"_s);
     QVERIFY(w.find<QRadioButton>(u"Otgowor(2)"_s)->isChecked());
-    QVERIFY(!enabled(w, u"Otgowor(1)"_s)); // an answered question looked at again is locked
-    tick(w, 1);
+    QVERIFY(!w.enabled(u"Otgowor(1)"_s)); // an answered question looked at again is locked
+    w.tick(1);
     QVERIFY(w.click(u"cmdTest(4)"_s));
     QCOMPARE(w.form->run().counters.CurrentQuestion, qint16(13));
     QVERIFY(w.find<QRadioButton>(u"Otgowor(1)"_s)->isChecked());
-    QVERIFY(enabled(w, u"Otgowor(3)"_s)); // the furthest position stays open
+    QVERIFY(w.enabled(u"Otgowor(3)"_s)); // the furthest position stays open
 
     // Position 3, question 16: the elimination help removes slot 1, then the right answer.
     QVERIFY(w.click(u"cmdTest(4)"_s));
     QCOMPARE(w.form->run().counters.CurrentQuestion, qint16(16));
-    tick(w, 5);
+    w.tick(5);
     w.answer({true});
     QVERIFY(w.click(u"cmdTest(5)"_s));
     QCOMPARE(w.platform.shown.last().code, quint8(22));
-    QVERIFY(!enabled(w, u"Otgowor(1)"_s));
-    QVERIFY(!enabled(w, u"cmdTest(5)"_s));
+    QVERIFY(!w.enabled(u"Otgowor(1)"_s));
+    QVERIFY(!w.enabled(u"cmdTest(5)"_s));
     QVERIFY(w.find<QWidget>(u"Text_otg(1)"_s)->font().underline());
     QCOMPARE(w.form->run().HelpUsed[16], quint8(1));
     QVERIFY(w.choose(3));
@@ -131,7 +128,7 @@ void TestRun::shuffledRunWithEveryHelpEndsThroughTheMenu()
     QCOMPARE(w.text(u"Text_otg(7)"_s), w.bank.explanation(19));
     QVERIFY(w.find<QWidget>(u"Text_otg(3)"_s)->font().bold());
     QVERIFY(!w.find<QWidget>(u"Text_otg(1)"_s)->font().underline());
-    QVERIFY(!enabled(w, u"Otgowor(3)"_s));
+    QVERIFY(!w.enabled(u"Otgowor(3)"_s));
     QVERIFY(!w.find<QWidget>(u"Picture_T"_s)->isVisible());
 
     // Position 5, question 2: answered and graded; five obligatory questions are reached.
@@ -142,7 +139,7 @@ void TestRun::shuffledRunWithEveryHelpEndsThroughTheMenu()
     QVERIFY(w.click(u"cmdTest(1)"_s));
     QCOMPARE(w.text(u"Text_Dru(2)"_s), u" 70%"_s);
     QCOMPARE(w.text(u"Text_Dru(3)"_s), u"Добър (4.00)"_s);
-    QVERIFY(!enabled(w, u"Otgowor(1)"_s));
+    QVERIFY(!w.enabled(u"Otgowor(1)"_s));
 
     // "Помощ" shows the general directions.
     QVERIFY(w.click(u"cmdTest(0)"_s));
@@ -172,7 +169,7 @@ void TestRun::lastObligatoryQuestionEndsTheRun()
     QVERIFY(w.click(u"cmdTest(0)"_s)); // no entries needed: the name becomes "Анонимен"
     QCOMPARE(w.text(u"Text_Dru(0)"_s), u"Анонимен"_s);
     QVERIFY(!w.find<QWidget>(u"cmdTest(0)"_s)->isVisible());
-    QVERIFY(!enabled(w, u"cmdTest(3)"_s));
+    QVERIFY(!w.enabled(u"cmdTest(3)"_s));
     QCOMPARE(w.read(u"KT_VELO700.TXT"_s).count("\r\n"), 1);
 
     QVERIFY(w.choose(1));
@@ -204,10 +201,7 @@ void TestRun::lastObligatoryQuestionEndsTheRun()
 void TestRun::runEndingOnTheFirstBankQuestionIsReported()
 {
     WindowFixture w;
-    Settings s;
-    s[12] = 1;
-    s[37] = 1;
-    w.writeConfig(s);
+    w.writeConfig(ResultsOn());
     QVERIFY(w.start());
     QVERIFY(w.click(u"cmdTest(0)"_s));
     QCOMPARE(w.form->run().counters.CurrentQuestion, qint16(1));
@@ -241,18 +235,15 @@ void TestRun::registrationNeedsEveryEntry()
     QCOMPARE(w.find<QComboBox>(u"klas(1)"_s)->itemText(0), u"11в"_s);
     QCOMPARE(w.find<QComboBox>(u"klas(0)"_s)->itemText(0), u"12"_s);
     // Evaluation is off: "Оцени" stays disabled; "Обясни" too without Settings 5 and 6.
-    QVERIFY(!enabled(w, u"cmdTest(1)"_s));
-    QVERIFY(!enabled(w, u"cmdTest(2)"_s));
+    QVERIFY(!w.enabled(u"cmdTest(1)"_s));
+    QVERIFY(!w.enabled(u"cmdTest(2)"_s));
     QVERIFY(!w.find<QWidget>(u"cmdTest(5)"_s)->isVisible());
 }
 
 void TestRun::entriesCannotBreakTheResultsFile()
 {
     WindowFixture w;
-    Settings s;
-    s[12] = 1;
-    s[37] = 1;
-    w.writeConfig(s);
+    w.writeConfig(ResultsOn());
     QVERIFY(w.start());
     w.enterName(u"=1+2\tИван, Иванов"_s);
     w.enterCombo(1, u"10,б"_s);
@@ -267,10 +258,7 @@ void TestRun::entriesCannotBreakTheResultsFile()
 void TestRun::unwritableResultsFileIsOfferedAgain()
 {
     WindowFixture w;
-    Settings s;
-    s[12] = 1;
-    s[37] = 1;
-    w.writeConfig(s);
+    w.writeConfig(ResultsOn());
     QVERIFY(w.start());
     // Something in the file's place (as a spreadsheet holding it would) makes it unwritable.
     QDir(w.platform.testFolder()).mkdir(u"KT_VELO700.CSV"_s);
@@ -291,10 +279,7 @@ void TestRun::unwritableResultsFileIsOfferedAgain()
 void TestRun::unwritableResultsFileCanBeGivenUp()
 {
     WindowFixture w;
-    Settings s;
-    s[12] = 1;
-    s[37] = 1;
-    w.writeConfig(s);
+    w.writeConfig(ResultsOn());
     QVERIFY(w.start());
     QDir(w.platform.testFolder()).mkdir(u"KT_VELO700.CSV"_s);
     QVERIFY(w.click(u"cmdTest(0)"_s)); // answered No: the run goes on without the line

@@ -10,16 +10,15 @@ using namespace dlt;
 
 namespace {
 
-bool StartRun(WindowFixture &w, const Settings &s)
+// Moving on allowed, going back allowed, a hold below 30 seconds a question.
+Settings HoldSettings()
 {
-    w.writeConfig(s);
-    return w.start() && w.click(u"cmdTest(0)"_s) && w.form->run().counters.Position == 1;
-}
-
-void tick(WindowFixture &w, int seconds)
-{
-    for (int i = 0; i < seconds; ++i)
-        w.form->onTimer1();
+    Settings s;
+    s[3] = 1;
+    s[7] = 1;
+    s[8] = 1;
+    s[36] = 30;
+    return s;
 }
 
 QString label(WindowFixture &w)
@@ -65,30 +64,26 @@ void TestTimers::penaltyHold()
     QFETCH(QString, first);
     QFETCH(QString, last);
     WindowFixture w;
-    Settings s;
-    s[3] = 1;
-    s[7] = 1;
-    s[8] = 1;
+    Settings s = HoldSettings();
     s[15] = qint16(countDown);
-    s[36] = 30;
-    QVERIFY(StartRun(w, s));
+    QVERIFY(w.startRun(s));
     // Position 5 is reached when the test clock reads 100.
     for (int position = 1; position < 5; ++position) {
-        tick(w, 25);
+        w.tick(25);
         QVERIFY(w.click(u"cmdTest(4)"_s));
     }
     QCOMPARE(w.form->run().TestElapsed, 100);
     QVERIFY(!w.find<QWidget>(u"Text_Dru(4)"_s)->isVisible());
 
-    tick(w, 1);
+    w.tick(1);
     QCOMPARE(w.form->run().counters.HoldStart, qint16(101));
     QVERIFY(w.find<QWidget>(u"Text_Dru(4)"_s)->isVisible());
     QCOMPARE(w.text(u"Text_Dru(4)"_s), first);
     QVERIFY(!w.find<QWidget>(u"cmdTest(4)"_s)->isEnabled());
-    tick(w, 48);
+    w.tick(48);
     QCOMPARE(w.text(u"Text_Dru(4)"_s), last);
     QCOMPARE(w.form->run().QuestionSeconds[5], qint16(0));
-    tick(w, 1);
+    w.tick(1);
     QCOMPARE(w.form->run().counters.HoldStart, qint16(0));
     QVERIFY(!w.find<QWidget>(u"Text_Dru(4)"_s)->isVisible());
     QVERIFY(w.find<QWidget>(u"cmdTest(4)"_s)->isEnabled());
@@ -97,17 +92,12 @@ void TestTimers::penaltyHold()
 void TestTimers::slowStudentIsNotHeld()
 {
     WindowFixture w;
-    Settings s;
-    s[3] = 1;
-    s[7] = 1;
-    s[8] = 1;
-    s[36] = 30;
-    QVERIFY(StartRun(w, s));
+    QVERIFY(w.startRun(HoldSettings()));
     for (int position = 1; position < 5; ++position) {
-        tick(w, 40);
+        w.tick(40);
         QVERIFY(w.click(u"cmdTest(4)"_s));
     }
-    tick(w, 1);
+    w.tick(1);
     QCOMPARE(w.form->run().counters.HoldStart, qint16(0));
     QVERIFY(w.find<QWidget>(u"cmdTest(4)"_s)->isEnabled());
 }
@@ -118,8 +108,8 @@ void TestTimers::questionLimitWithoutSkipping()
     Settings s;
     s[10] = 1;
     s[34] = 1;
-    QVERIFY(StartRun(w, s));
-    tick(w, 61);
+    QVERIFY(w.startRun(s));
+    w.tick(61);
     QVERIFY(w.platform.shown.isEmpty());
     QCOMPARE(label(w), u" t: 61/60 s "_s);
 }
@@ -131,14 +121,14 @@ void TestTimers::questionLimitOffersTheNextQuestion()
     s[3] = 1;
     s[7] = 1;
     s[34] = 1;
-    QVERIFY(StartRun(w, s));
-    tick(w, 60);
+    QVERIFY(w.startRun(s));
+    w.tick(60);
     QCOMPARE(w.platform.shownCodes(), QList<quint8>{8});
     QCOMPARE(w.form->run().counters.Position, qint16(1));
-    tick(w, 59);
+    w.tick(59);
     QCOMPARE(w.platform.shown.size(), 1);
     w.answer({true});
-    tick(w, 1); // 120 seconds: asked again, and Yes moves on with a fresh question clock
+    w.tick(1); // 120 seconds: asked again, and Yes moves on with a fresh question clock
     QCOMPARE(w.platform.shownCodes(), QList<quint8>({8, 8}));
     QCOMPARE(w.form->run().counters.Position, qint16(2));
     QCOMPARE(w.form->run().QuestionElapsed, 0);
@@ -152,10 +142,10 @@ void TestTimers::noPromptOnceEveryQuestionIsReached()
     s[3] = 1;
     s[7] = 1;
     s[34] = 1;
-    QVERIFY(StartRun(w, s));
+    QVERIFY(w.startRun(s));
     for (int position = 1; position < 20; ++position)
         QVERIFY(w.click(u"cmdTest(4)"_s));
-    tick(w, 60);
+    w.tick(60);
     QVERIFY(w.platform.shown.isEmpty());
 }
 
@@ -167,17 +157,17 @@ void TestTimers::wholeTestLimitEndsTheRun()
     s[12] = 1;
     s[35] = 20;
     s[37] = 1;
-    QVERIFY(StartRun(w, s));
+    QVERIFY(w.startRun(s));
     QVERIFY(w.choose(1));
     QVERIFY(w.click(u"cmdTest(4)"_s));
-    tick(w, 1200);
+    w.tick(1200);
     QCOMPARE(w.platform.ended, 0);
-    tick(w, 1);
+    w.tick(1);
     QCOMPARE(w.platform.ended, 1);
     QCOMPARE(w.form->run().QuestionElapsed, 1201);
     // The report came with the end: registration, report, two questions.
     QCOMPARE(w.read(u"KT_VELO700.CSV"_s).count("\r\n"), 4);
-    tick(w, 1); // nothing runs after the end
+    w.tick(1); // nothing runs after the end
     QCOMPARE(w.form->run().TestElapsed, 1201);
 }
 
@@ -207,8 +197,8 @@ void TestTimers::timeLabel()
     s[10] = qint16(setting10);
     s[15] = qint16(setting15);
     s[34] = qint16(perQuestion);
-    QVERIFY(StartRun(w, s));
-    tick(w, 3);
+    QVERIFY(w.startRun(s));
+    w.tick(3);
     QCOMPARE(w.find<QLabel>(u"Label1(0)"_s)->isVisible(), visible);
     QCOMPARE(label(w), text);
     // The question's seconds grow whether the label shows them or not.
@@ -219,9 +209,9 @@ void TestTimers::ticksWaitWhileAMessageIsOpen()
 {
     WindowFixture w;
     Settings s; // no going back: leaving a question unanswered asks first
-    QVERIFY(StartRun(w, s));
-    tick(w, 2);
-    w.platform.onAsk = [&w](const Message &) { tick(w, 5); };
+    QVERIFY(w.startRun(s));
+    w.tick(2);
+    w.platform.onAsk = [&w](const Message &) { w.tick(5); };
     QVERIFY(w.click(u"cmdTest(4)"_s));
     QCOMPARE(w.platform.shownCodes(), QList<quint8>{18});
     QCOMPARE(w.form->run().TestElapsed, 2);
@@ -234,8 +224,8 @@ void TestTimers::timeRibbonNeedsALimit()
         Settings s;
         s[14] = 1;
         s[34] = qint16(minutes);
-        QVERIFY(StartRun(w, s));
-        tick(w, 1);
+        QVERIFY(w.startRun(s));
+        w.tick(1);
         QCOMPARE(w.find<QWidget>(u"Shape_Lenta(0)"_s)->isVisible(), minutes > 0);
         QCOMPARE(w.find<QWidget>(u"Shape_Lenta(1)"_s)->isVisible(), minutes > 0);
         QCOMPARE(w.form->ribbons().TimeTicks, 1.0f);
@@ -252,7 +242,7 @@ void TestTimers::revealStopsTheClock()
     Settings s;
     s[6] = 1;
     s[18] = 1;
-    QVERIFY(StartRun(w, s));
+    QVERIFY(w.startRun(s));
     for (int q = 1; q < 4; ++q) {
         QVERIFY(w.choose(1));
         QVERIFY(w.click(u"cmdTest(4)"_s));

@@ -80,6 +80,23 @@ public:
         return true;
     }
     bool choose(int slot) { return click(u"Otgowor(%1)"_s.arg(slot)); }
+    bool enabled(const QString &name) const
+    {
+        auto *widget = find<QWidget>(name);
+        return widget && widget->isEnabled();
+    }
+    // Fires the one-second tick, as the timer would.
+    void tick(int seconds)
+    {
+        for (int i = 0; i < seconds; ++i)
+            form->onTimer1();
+    }
+    // Starts the program with these settings and registers; true when position 1 is shown.
+    bool startRun(const Settings &settings)
+    {
+        writeConfig(settings);
+        return start() && click(u"cmdTest(0)"_s) && form->run().counters.Position == 1;
+    }
     bool trigger(const QString &name)
     {
         auto *action = form->findChild<QAction *>(name);
