@@ -284,6 +284,7 @@ void MainForm::buildControls()
     Timer1 = new QTimer(this);
     Timer1->setObjectName(u"Timer1"_s);
     Timer1->setInterval(1000);
+    Timer1->setTimerType(Qt::PreciseTimer);
     connect(Timer1, &QTimer::timeout, this, &MainForm::onTimer1);
     Timer2 = new QTimer(this);
     Timer2->setObjectName(u"Timer2"_s);
@@ -567,8 +568,7 @@ void MainForm::LoadPermutationTables()
 
 QString MainForm::Greska_Otgowor1(quint8 code)
 {
-    // The clocks stand while a message is open: a tick that falls due meanwhile is not
-    // counted, so no tick can move the run on behind an open question.
+    // The run's clock goes on while a message is open (see onTimer1).
     ++m_messagesOpen;
     const bool yes = m_platform.Ask(CatalogueMessage(code, ConfigPath, ResultsFileName));
     --m_messagesOpen;

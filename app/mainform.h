@@ -132,6 +132,9 @@ private:
     void WriteFinalReport();
     bool appendResults(const QStringList &lines);
     // timers, ribbons and pictures
+    void StartClock();
+    void CountSecond();
+    void EndByTime();
     void UpdateTimeLabel();
     void ShowPenaltyHold();
     void ResetTimeRibbon();
@@ -167,6 +170,11 @@ private:
     bool m_registered = false;
     bool m_ignoreSelection = false;
     int m_messagesOpen = 0;
+    // The run's clock: the steady time it was (re)started at and the seconds counted since.
+    qint64 m_clockStart = 0;
+    qint64 m_clockCounted = 0;
+    bool m_timeUp = false;      // the test's time ran out while a message was open
+    bool m_finishing = false;   // FinishRun is writing the report
 
     // Controls, by the names and indices of the design.
     std::array<QPlainTextEdit *, 8> Text_otg{};

@@ -106,7 +106,7 @@ void MainForm::StartRun()
     cmdTest[2]->setEnabled(m_settings[6] >= 1 || m_settings[5] >= 1);
     cmdTest[3]->setEnabled(m_settings[3] >= 1);
     cmdTest[4]->setEnabled(true);
-    Timer1->start();
+    StartClock();
     Label1[0]->setVisible(m_settings[10] >= 1);
     cmdTest[5]->setVisible(m_settings[20] >= 1);
     Text_Dru[0]->setText(name);
@@ -429,6 +429,9 @@ void MainForm::WriteRegistrationLine()
 
 void MainForm::FinishRun()
 {
+    if (m_finishing || m_ended)
+        return;
+    m_finishing = true;
     if (m_settings[37] > 0)
         WriteFinalReport();
     EndProgram();

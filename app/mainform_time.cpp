@@ -37,11 +37,36 @@ QColor ClassicColour(int index)
 
 } // namespace
 
+void MainForm::StartClock()
+{
+    m_clockStart = m_platform.MonotonicMs();
+    m_clockCounted = 0;
+    Timer1->start(1000);
+}
+
+// The timer only wakes the window up; the seconds themselves are read off the steady
+// clock, so a tick that comes late (a busy machine, the hold effect, a window being moved)
+// counts every second that has passed, and the next tick is aimed at the next whole second.
+// A run with a 20-minute limit thus ends 20 minutes after it started.
 void MainForm::onTimer1()
 {
-    // Ticks that fall due while a message is open, or after the end, are not counted.
-    if (m_ended || m_messagesOpen > 0)
+    if (m_ended || !Timer1->isActive())
         return;
+    // The condition is read anew after every second: a second may open a message, and the
+    // ticks that come while it is open count on from inside it.
+    while (!m_ended && Timer1->isActive() && !m_timeUp
+           && (m_platform.MonotonicMs() - m_clockStart) / 1000 > m_clockCounted) {
+        ++m_clockCounted;
+        CountSecond();
+    }
+    if (!m_ended && Timer1->isActive()) {
+        const qint64 intoSecond = (m_platform.MonotonicMs() - m_clockStart) % 1000;
+        Timer1->start(int(1000 - intoSecond));
+    }
+}
+
+void MainForm::CountSecond()
+{
     RunCounters &c = m_run.counters;
     ++m_run.QuestionElapsed;
     ++m_run.TestElapsed;
@@ -61,9 +86,12 @@ void MainForm::onTimer1()
         ShowPenaltyHold();
     }
 
+    // The prompt never opens over another message: while one is open, this multiple of the
+    // limit passes without it, and it comes again at the next.
     const bool limitMark = m_run.QuestionElapsed > 0 && m_run.QuestionElapsed % m_run.LimitSeconds == 0;
-    if (limitMark && m_settings[34] > 0 && m_settings[7] > 0 && c.MaxPosition < m_run.QuestionCount) {
-        if (Greska_Otgowor1(MessageCode::NextQuestion) == u"Yes" && !m_ended) {
+    if (limitMark && m_settings[34] > 0 && m_settings[7] > 0 && c.MaxPosition < m_run.QuestionCount
+        && m_messagesOpen == 0) {
+        if (Greska_Otgowor1(MessageCode::NextQuestion) == u"Yes" && !m_ended && !m_timeUp) {
             m_run.QuestionElapsed = 0;
             GoNext();
         }
@@ -71,7 +99,27 @@ void MainForm::onTimer1()
             return;
     }
     if (m_run.QuestionElapsed > m_run.LimitSeconds && m_settings[35] > 0)
-        FinishRun();
+        EndByTime();
+}
+
+// The test's time is up. When a message is open, it is closed first (as if answered No)
+// and the run ends as soon as the window is back from it, with its report.
+void MainForm::EndByTime()
+{
+    if (m_ended || m_finishing)
+        return;
+    if (m_messagesOpen > 0) {
+        if (!m_timeUp) {
+            m_timeUp = true;
+            QTimer::singleShot(0, this, [this] {
+                m_timeUp = false;
+                EndByTime();
+            });
+        }
+        m_platform.CloseMessage();
+        return;
+    }
+    FinishRun();
 }
 
 void MainForm::UpdateTimeLabel()
@@ -234,7 +282,7 @@ void MainForm::PaintRevealTile(int step)
         Timer2->stop();
         Timer2->setInterval(0);
         if (!m_ended)
-            Timer1->start();
+            StartClock(); // the reveal's time is not counted
         cmdTest[4]->setEnabled(true);
         Picture_T->setEnabled(true);
         Picture_T->setPicture(picture);

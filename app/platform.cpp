@@ -1,8 +1,19 @@
 #include "app/platform.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 
 namespace dlt {
+
+qint64 Platform::MonotonicMs() const
+{
+    static const QElapsedTimer clock = [] {
+        QElapsedTimer started;
+        started.start();
+        return started;
+    }();
+    return clock.elapsed();
+}
 
 QString Platform::LocalPath(const QString &drivePath) const
 {

@@ -31,11 +31,17 @@ public:
     // The kind of the drive that holds the current directory (DriveKind).
     virtual quint8 DriveType() const = 0;
     virtual QDateTime Now() const = 0; // local date and time
+    // Milliseconds of a steady clock that no change of the date or time moves; the run's
+    // seconds are counted against it.
+    virtual qint64 MonotonicMs() const;
 
     // Shows a catalogue message modally; true when the user answered Yes.
     virtual bool Ask(const Message &message) = 0;
     // A plain box with only OK, no icon and the application's default title.
     virtual void Notify(const QString &text) = 0;
+    // Closes the message box that Ask is showing, as if its No (or its only button) had
+    // been pressed; does nothing when none is open (nor on a platform that shows none).
+    virtual void CloseMessage() {}
 
     virtual QStringList ScreenFonts() const = 0; // the system's font names, in its order
     virtual void EmptyClipboard() = 0;

@@ -58,8 +58,17 @@ bool QtPlatform::Ask(const Message &message)
     } else {
         box.setDefaultButton(box.addButton(QMessageBox::Ok));
     }
+    const QPointer<QMessageBox> outer = m_open;
+    m_open = &box;
     box.exec();
+    m_open = outer;
     return yes && box.clickedButton() == yes;
+}
+
+void QtPlatform::CloseMessage()
+{
+    if (m_open)
+        m_open->done(QMessageBox::No);
 }
 
 void QtPlatform::Notify(const QString &text)

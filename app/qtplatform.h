@@ -3,6 +3,7 @@
 
 #include "app/platform.h"
 
+#include <QMessageBox>
 #include <QPointer>
 #include <QRandomGenerator>
 #include <QWidget>
@@ -24,12 +25,14 @@ public:
     double Rnd() override;
     bool Ask(const Message &message) override;
     void Notify(const QString &text) override;
+    void CloseMessage() override;
     QStringList ScreenFonts() const override;
     void EmptyClipboard() override;
     void EndProgram() override;
 
 private:
     QPointer<QWidget> m_parent;
+    QPointer<QMessageBox> m_open; // the box Ask is showing
     QRandomGenerator m_random;
 };
 

@@ -26,6 +26,7 @@ public:
     QString DriveRoot() const override { return root.path(); }
     quint8 DriveType() const override { return drive; }
     QDateTime Now() const override { return now; }
+    qint64 MonotonicMs() const override { return monotonic; }
     void Randomize() override { ++randomized; }
     double Rnd() override
     {
@@ -36,11 +37,22 @@ public:
     bool Ask(const Message &message) override
     {
         shown << message;
+        const bool outerClosing = closing;
+        closing = false;
         if (onAsk)
             onAsk(message);
-        return answers.isEmpty() ? false : answers.takeFirst();
+        const bool answer = answers.isEmpty() ? false : answers.takeFirst();
+        const bool closedByProgram = closing;
+        closing = outerClosing;
+        return answer && !closedByProgram;
     }
     void Notify(const QString &text) override { notices << text; }
+    // The program closes the box it is showing: that box then answers No.
+    void CloseMessage() override
+    {
+        ++closed;
+        closing = true;
+    }
     QStringList ScreenFonts() const override { return fonts; }
     void EmptyClipboard() override { ++clipboardClears; }
     void EndProgram() override { ++ended; }
@@ -66,6 +78,9 @@ public:
     QStringList fonts;
     int clipboardClears = 0;
     int ended = 0;
+    qint64 monotonic = 0;      // the steady clock in ms; the fixture's tick moves it on
+    int closed = 0;            // message boxes closed by the program
+    bool closing = false;
 };
 
 } // namespace dlt

@@ -42,7 +42,9 @@ private slots:
     void wholeTestLimitEndsTheRun();
     void timeLabel_data();
     void timeLabel();
-    void ticksWaitWhileAMessageIsOpen();
+    void secondsFollowTheSteadyClock();
+    void ticksCountOnWhileAMessageIsOpen();
+    void timeRunsOutBehindAMessage();
     void timeRibbonNeedsALimit();
     void revealStopsTheClock();
 };
@@ -205,16 +207,74 @@ void TestTimers::timeLabel()
     QCOMPARE(w.form->run().QuestionSeconds[1], qint16(3));
 }
 
-void TestTimers::ticksWaitWhileAMessageIsOpen()
+void TestTimers::secondsFollowTheSteadyClock()
 {
     WindowFixture w;
-    Settings s; // no going back: leaving a question unanswered asks first
+    Settings s;
+    s[7] = 1;
+    s[35] = 20;
+    s[37] = 1;
+    QVERIFY(w.startRun(s));
+    auto *timer1 = w.find<QTimer>(u"Timer1"_s);
+    QCOMPARE(timer1->timerType(), Qt::PreciseTimer);
+    w.tickAfter(999); // early: no second has passed yet
+    QCOMPARE(w.form->run().TestElapsed, 0);
+    w.tickAfter(2301); // late: every second that passed is counted
+    QCOMPARE(w.form->run().TestElapsed, 3);
+    QCOMPARE(w.form->run().QuestionSeconds[1], qint16(3));
+    // The next tick is aimed at the next whole second of the run.
+    QCOMPARE(timer1->interval(), 700);
+    // However late the ticks come, the run ends at the second its time is up.
+    while (w.platform.ended == 0 && w.form->run().TestElapsed < 1300)
+        w.tickAfter(7300);
+    QCOMPARE(w.platform.ended, 1);
+    QCOMPARE(w.form->run().TestElapsed, 1201);
+}
+
+void TestTimers::ticksCountOnWhileAMessageIsOpen()
+{
+    WindowFixture w;
+    Settings s;
+    s[7] = 1;
+    s[34] = 1;
     QVERIFY(w.startRun(s));
     w.tick(2);
-    w.platform.onAsk = [&w](const Message &) { w.tick(5); };
-    QVERIFY(w.click(u"cmdTest(4)"_s));
-    QCOMPARE(w.platform.shownCodes(), QList<quint8>{18});
-    QCOMPARE(w.form->run().TestElapsed, 2);
+    // The prompt's first minute passes while the exit question is open: no box opens on top.
+    w.platform.onAsk = [&w](const Message &) { w.tick(60); };
+    QVERIFY(w.trigger(u"mnuKrajtest"_s));
+    w.platform.onAsk = nullptr;
+    QCOMPARE(w.platform.shownCodes(), QList<quint8>{MessageCode::ConfirmExit});
+    QCOMPARE(w.form->run().TestElapsed, 62);
+    QCOMPARE(w.platform.ended, 0);
+    // The next minute's prompt comes as usual.
+    w.tick(58);
+    QCOMPARE(w.platform.shownCodes(), (QList<quint8>{MessageCode::ConfirmExit, MessageCode::NextQuestion}));
+}
+
+void TestTimers::timeRunsOutBehindAMessage()
+{
+    WindowFixture w;
+    Settings s;
+    s[7] = 1;
+    s[12] = 1;
+    s[35] = 1;
+    s[37] = 1;
+    QVERIFY(w.startRun(s));
+    QVERIFY(w.choose(1));
+    w.tick(50);
+    // The student leaves the exit question open past the end of the test's minute; the
+    // script would answer Yes, but the program closes the box first.
+    w.platform.answers = {true};
+    w.platform.onAsk = [&w](const Message &) { w.tick(30); };
+    QVERIFY(w.trigger(u"mnuKrajtest"_s));
+    w.platform.onAsk = nullptr;
+    QCOMPARE(w.platform.closed, 1);
+    QCOMPARE(w.form->run().TestElapsed, 61);
+    QCoreApplication::processEvents();
+    QCOMPARE(w.platform.ended, 1);
+    QCOMPARE(w.platform.shownCodes(), QList<quint8>{MessageCode::ConfirmExit});
+    // One report: registration, report and the question line.
+    QCOMPARE(w.read(u"KT_VELO700.CSV"_s).count("\r\n"), 3);
 }
 
 void TestTimers::timeRibbonNeedsALimit()
@@ -250,8 +310,11 @@ void TestTimers::revealStopsTheClock()
     QVERIFY(w.choose(1));
     auto *timer1 = w.find<QTimer>(u"Timer1"_s);
     auto *timer2 = w.find<QTimer>(u"Timer2"_s);
+    w.tick(3);
     QVERIFY(w.click(u"cmdTest(2)"_s));
     QCOMPARE(w.form->run().RevealTable, qint16(4));
+    w.tick(2); // the clock stands while the picture is revealed
+    w.platform.monotonic += 5000;
     QVERIFY(!timer1->isActive());
     QVERIFY(timer2->isActive());
     QCOMPARE(w.form->run().RevealStep, 2);
@@ -268,6 +331,9 @@ void TestTimers::revealStopsTheClock()
     QVERIFY(timer1->isActive());
     QVERIFY(w.find<QWidget>(u"cmdTest(4)"_s)->isEnabled());
     QVERIFY(w.find<QWidget>(u"Picture_T"_s)->isEnabled());
+    // It starts again from the end of the reveal, not from before it.
+    w.tick(1);
+    QCOMPARE(w.form->run().TestElapsed, 4);
 }
 
 QTEST_MAIN(TestTimers)

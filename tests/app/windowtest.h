@@ -85,11 +85,19 @@ public:
         auto *widget = find<QWidget>(name);
         return widget && widget->isEnabled();
     }
-    // Fires the one-second tick, as the timer would.
+    // Lets a second pass on the steady clock and fires the tick, as the timer would.
     void tick(int seconds)
     {
-        for (int i = 0; i < seconds; ++i)
+        for (int i = 0; i < seconds; ++i) {
+            platform.monotonic += 1000;
             form->onTimer1();
+        }
+    }
+    // One tick that comes `ms` after the previous one (a late or an early timer).
+    void tickAfter(qint64 ms)
+    {
+        platform.monotonic += ms;
+        form->onTimer1();
     }
     // Starts the program with these settings and registers; true when position 1 is shown.
     bool startRun(const Settings &settings)
