@@ -34,6 +34,8 @@ class PictureViewer;
 class RibbonShape;
 
 inline constexpr auto ProgramVersion = "1.21";
+// How long the penalty hold's dots stay on the window.
+inline constexpr int HoldEffectMs = 300;
 
 class MainForm : public QMainWindow
 {
@@ -68,6 +70,8 @@ public:
 public slots:
     void onTimer1();
     void onTimer2();
+    // Takes the penalty hold's dots off the window (they go by themselves after HoldEffectMs).
+    void clearHoldEffect();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -193,6 +197,7 @@ private:
     QTimer *Timer2 = nullptr;
     ProportionalLayout *m_layout = nullptr;
     QWidget *m_surface = nullptr;
+    QLabel *m_holdEffect = nullptr; // the penalty hold's dots while they show
 
     QAction *mnuKrajtest = nullptr;
     QAction *mnu_cwiat_fint = nullptr;

@@ -122,6 +122,12 @@ void MainForm::EndByTime()
     FinishRun();
 }
 
+void MainForm::clearHoldEffect()
+{
+    delete m_holdEffect;
+    m_holdEffect = nullptr;
+}
+
 void MainForm::UpdateTimeLabel()
 {
     const int q = m_run.counters.CurrentQuestion;
@@ -161,12 +167,17 @@ void MainForm::ShowPenaltyHold()
             painter.drawPoint(QPointF(x, y));
         }
         painter.end();
-        auto *overlay = new QLabel(m_surface);
-        overlay->setPixmap(QPixmap::fromImage(dots));
-        overlay->setGeometry(m_surface->rect());
-        overlay->show();
-        overlay->repaint();
-        delete overlay;
+        // The dots stay on for a moment so that the student sees them, without holding up
+        // the window: clicks go through them to the controls.
+        clearHoldEffect();
+        m_holdEffect = new QLabel(m_surface);
+        m_holdEffect->setObjectName(u"HoldEffect"_s);
+        m_holdEffect->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_holdEffect->setPixmap(QPixmap::fromImage(dots));
+        m_holdEffect->setGeometry(m_surface->rect());
+        m_holdEffect->show();
+        m_holdEffect->raise();
+        QTimer::singleShot(HoldEffectMs, m_holdEffect, [this] { clearHoldEffect(); });
     }
     Text_Dru[4]->show();
     cmdTest[4]->setEnabled(false);

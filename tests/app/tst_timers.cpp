@@ -2,7 +2,12 @@
 // limits, the penalty hold, the time ribbon and the picture reveal that stops the clock.
 #include "windowtest.h"
 
+#include "app/permutationtables.h"
+#include "ui/picturescroll.h"
+#include "ui/pictureviewer.h"
+
 #include <QLabel>
+#include <QSet>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
@@ -35,6 +40,7 @@ class TestTimers : public QObject
 private slots:
     void penaltyHold_data();
     void penaltyHold();
+    void holdEffectShowsItsDotsOnce();
     void slowStudentIsNotHeld();
     void questionLimitWithoutSkipping();
     void questionLimitOffersTheNextQuestion();
@@ -47,6 +53,7 @@ private slots:
     void timeRunsOutBehindAMessage();
     void timeRibbonNeedsALimit();
     void revealStopsTheClock();
+    void revealPaintsEveryTileOnce();
 };
 
 void TestTimers::penaltyHold_data()
@@ -89,6 +96,46 @@ void TestTimers::penaltyHold()
     QCOMPARE(w.form->run().counters.HoldStart, qint16(0));
     QVERIFY(!w.find<QWidget>(u"Text_Dru(4)"_s)->isVisible());
     QVERIFY(w.find<QWidget>(u"cmdTest(4)"_s)->isEnabled());
+}
+
+void TestTimers::holdEffectShowsItsDotsOnce()
+{
+    WindowFixture w;
+    QVERIFY(w.startRun(HoldSettings()));
+    for (int position = 1; position < 5; ++position) {
+        w.tick(25);
+        QVERIFY(w.click(u"cmdTest(4)"_s));
+    }
+    QVERIFY(!w.form->findChild<QLabel *>(u"HoldEffect"_s));
+    w.tick(1);
+    auto *effect = w.form->findChild<QLabel *>(u"HoldEffect"_s);
+    QVERIFY(effect);
+    QVERIFY(effect->isVisible());
+    QCOMPARE(effect->size(), effect->parentWidget()->size());
+    // Thousands of dots in the classic colours over a see-through layer.
+    static const QSet<QRgb> classic = {0x000000, 0x000080, 0x008000, 0x008080, 0x800000, 0x800080,
+                                       0x808000, 0xC0C0C0, 0x808080, 0x0000FF, 0x00FF00, 0x00FFFF,
+                                       0xFF0000, 0xFF00FF, 0xFFFF00, 0xFFFFFF};
+    const QImage dots = effect->pixmap().toImage();
+    int opaque = 0;
+    QSet<QRgb> colours;
+    for (int y = 0; y < dots.height(); ++y)
+        for (int x = 0; x < dots.width(); ++x) {
+            const QRgb pixel = dots.pixel(x, y);
+            if (qAlpha(pixel) == 255) {
+                ++opaque;
+                colours << (pixel & 0xFFFFFF);
+            }
+        }
+    QVERIFY2(opaque > dots.width() * dots.height() / 2, qPrintable(QString::number(opaque)));
+    QVERIFY(colours.size() > 10);
+    QVERIFY(classic.contains(colours));
+    w.form->clearHoldEffect();
+    QVERIFY(!w.form->findChild<QLabel *>(u"HoldEffect"_s));
+    // Only the hold's first second plays it.
+    w.tick(1);
+    QVERIFY(!w.form->findChild<QLabel *>(u"HoldEffect"_s));
+    QVERIFY(w.find<QWidget>(u"Text_Dru(4)"_s)->isVisible());
 }
 
 void TestTimers::slowStudentIsNotHeld()
@@ -334,6 +381,54 @@ void TestTimers::revealStopsTheClock()
     // It starts again from the end of the reveal, not from before it.
     w.tick(1);
     QCOMPARE(w.form->run().TestElapsed, 4);
+}
+
+void TestTimers::revealPaintsEveryTileOnce()
+{
+    QStringList errors;
+    const std::optional<TestBank> bank = TestBank::load(QStringLiteral(DLT_TEST_DATA "/../data/bank-six"), &errors);
+    QVERIFY2(bank, qPrintable(errors.join(u'\n')));
+    WindowFixture w(*bank);
+    Settings s;
+    s[6] = 1;
+    s[18] = 1;
+    QVERIFY(w.startRun(s));
+    for (int q = 1; q < 4; ++q) {
+        QVERIFY(w.choose(1));
+        QVERIFY(w.click(u"cmdTest(4)"_s));
+    }
+    QVERIFY(w.choose(1));
+    QVERIFY(w.click(u"cmdTest(2)"_s));
+    for (int step = 2; step <= 99; ++step)
+        w.form->onTimer2();
+
+    // After 99 steps every tile but the last step's is in the box, each a copy of its part
+    // of the picture.
+    auto *viewer = w.find<PictureViewer>(u"Picture_T"_s);
+    const QImage picture = bank->picture(PictureSet::Explanation, 4).convertToFormat(QImage::Format_RGB32);
+    const QImage layer = viewer->paintedLayer();
+    const PermutationTable &table = PermutationTables()[size_t(w.form->run().RevealTable)];
+    const int lastTile = int(std::find(table.begin(), table.end(), 100) - table.begin());
+    QList<int> missing;
+    for (int k = 0; k < 100; ++k) {
+        const RevealTile tile = RevealTileGeometry(viewer->outerSizeTwips(), QSizeF(picture.size()) * TwipsPerPixel,
+                                                   viewer->viewOriginTwips(), k);
+        const QRect source = TwipsToPixels(tile.source);
+        const QPoint target(TwipsToPixels(tile.target.x()), TwipsToPixels(tile.target.y()));
+        bool copied = true;
+        for (int y = 0; y < source.height() && copied; ++y)
+            for (int x = 0; x < source.width() && copied; ++x) {
+                const QRgb painted = layer.pixel(target + QPoint(x, y));
+                copied = qAlpha(painted) == 255
+                         && (painted & 0xFFFFFF) == (picture.pixel(source.topLeft() + QPoint(x, y)) & 0xFFFFFF);
+            }
+        if (!copied)
+            missing << k;
+    }
+    QCOMPARE(missing, QList<int>{lastTile});
+    w.form->onTimer2();
+    QCOMPARE(w.form->run().RevealStep, 101);
+    QVERIFY(!w.find<QTimer>(u"Timer2"_s)->isActive());
 }
 
 QTEST_MAIN(TestTimers)
