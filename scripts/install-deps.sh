@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs what building and testing the program needs, from Debian's archive; does nothing
-# when everything is already there.
+# when everything is already there. Arguments name further packages that one script needs
+# (scripts/fuzz.sh adds clang and libFuzzer's runtime).
 set -euo pipefail
 
-packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev fonts-dejavu-core python3 qt6-base-private-dev)
+packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev fonts-dejavu-core python3 qt6-base-private-dev "$@")
 
 missing=()
 for p in "${packages[@]}"; do
