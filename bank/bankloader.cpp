@@ -2,6 +2,7 @@
 // in it. Every fault found is reported as one sentence; a bank with any fault is rejected
 // as a whole, so a build never carries a half-checked test.
 #include "bank/testbank.h"
+#include "bank/textnumber.h"
 
 #include <QDir>
 #include <QFile>
@@ -403,7 +404,8 @@ private:
             text = DecimalText(value.toDouble());
         else if (value.isString())
             text = value.toString().trimmed();
-        if ((!value.isDouble() && !value.isString()) || !PlainDecimal.match(text).hasMatch() || text.toDouble() <= 0) {
+        // Read as the scoring reads it: digits beyond the range of a double read as 0.
+        if ((!value.isDouble() && !value.isString()) || !PlainDecimal.match(text).hasMatch() || LeadingNumber(text) <= 0) {
             fault(u"Question %1: the weight %2 is not a positive number (write it like 1, 2 or 0.5)."_s.arg(m_question)
                       .arg(Shown(value)));
             return;

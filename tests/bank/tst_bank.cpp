@@ -427,6 +427,10 @@ void TestBankTest::rejectsFaultyBank_data()
         u"Question 2: the weight \"тежък\" is not a positive number (write it like 1, 2 or 0.5)."_s);
     row("weight with a decimal comma", "questions/1/weight", R"("0,5")",
         u"Question 2: the weight \"0,5\" is not a positive number (write it like 1, 2 or 0.5)."_s);
+    const QByteArray beyondDouble = "1" + QByteArray(400, '0');
+    row("weight beyond a double, once taken and scored as 0", "questions/1/weight", '"' + beyondDouble + '"',
+        u"Question 2: the weight \"%1\" is not a positive number (write it like 1, 2 or 0.5)."_s.arg(
+            QString::fromLatin1(beyondDouble)));
     row("empty question list", "questions", "[]", u"The bank has no question."_s);
     row("question list missing", "questions", "", u"The bank has no question."_s);
     row("question list an object", "questions", "{}",
