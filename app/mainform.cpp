@@ -130,6 +130,9 @@ QPushButton *makeButton(QWidget *parent, int index, const QString &caption)
     button->setObjectName(u"cmdTest(%1)"_s.arg(index));
     button->setFont(designFont(12));
     button->setFocusPolicy(Qt::StrongFocus);
+    // Enter presses the focused button as Space does; outside a dialog a button takes Enter
+    // only when it is marked as a default one.
+    button->setAutoDefault(true);
     return button;
 }
 
@@ -322,6 +325,59 @@ void MainForm::buildControls()
         bySlot[slot]->setGeometry(place);
         m_layout->addControl(bySlot[slot], slot);
     }
+
+    // What a screen reader says of each control. A button with a caption is named by it and
+    // a control with a tooltip is described by it, as the toolkit does when neither is set;
+    // everything else is named here. The time label keeps a fixed name: a label without
+    // one announces each new text as a new name, and its text changes every second.
+    const auto describe = [](QWidget *control, const QString &name, const QString &description = {}) {
+        control->setAccessibleName(name);
+        if (!description.isEmpty())
+            control->setAccessibleDescription(description);
+    };
+    describe(Text_otg[0], u"Въпрос"_s);
+    for (int slot = 1; slot <= 6; ++slot)
+        describe(Text_otg[slot], u"Отговор %1"_s.arg(slot));
+    describe(Text_otg[7], u"Обяснение"_s, u"Обяснения към въпроса, указания и помощни текстове"_s);
+    describe(Frame1, u"Отговори"_s, u"Бутоните за избор на отговор"_s);
+    describe(Text_Dru[0], u"Име"_s);
+    describe(klas[0], u"Номер в клас"_s);
+    describe(klas[1], u"Клас"_s);
+    describe(Text_Dru[1], u"Номер на въпроса"_s);
+    describe(Text_Dru[2], u"Процент"_s);
+    describe(Text_Dru[3], u"Оценка"_s);
+    describe(Text_Dru[4], u"Указание"_s, u"Какво трябва да се въведе, а по време на теста наказателното задържане"_s);
+    describe(Text_Dru5, u"Начални инструкции"_s, u"Текстът на началните инструкции"_s);
+    describe(cmdTest[3], u"Предходен въпрос"_s);
+    describe(cmdTest[4], u"Следващ въпрос"_s);
+    describe(cmdTest[5], u"Махане на грешен отговор"_s);
+    describe(Label1[0], u"Време"_s);
+    const QString ribbonNames[] = {
+        u"Лента на времето: оставащо време"_s, u"Лента на времето: изразходвано време"_s,
+        u"Лента на отговорите: без нов верен отговор"_s, u"Лента на отговорите: верни отговори"_s,
+        u"Лента на отговорите: оставащи въпроси"_s, u"Долна лента: оставаща част"_s,
+        u"Долна лента: записана част"_s};
+    for (int i = 0; i < 7; ++i)
+        describe(Shape_Lenta[i], ribbonNames[i], u"Цветна лента без текст, която показва напредъка"_s);
+    describe(Picture_T, u"Картина"_s, u"Картина към въпроса или към обяснението"_s);
+    describe(Picture_T->HScroll_T(), u"Хоризонтално превъртане на картината"_s,
+             u"Премества картината наляво и надясно"_s);
+    describe(Picture_T->VScroll_T(), u"Вертикално превъртане на картината"_s, u"Премества картината нагоре и надолу"_s);
+    describe(List_font1, u"Списък за цвят и шрифт"_s, u"Цветовете и шрифтовете на прозореца"_s);
+    DescribeChoices();
+
+    // The keyboard walks the registration, the question and its answers (one stop: the
+    // arrows move between the option buttons), then the buttons with the boxes they fill.
+    // The choice boxes are reached by the mouse only: their option buttons carry their text.
+    QWidget *tabOrder[] = {Text_Dru[0], klas[0],   klas[1],     cmdTest[0],  Text_otg[0], Otgowor[1],
+                           Otgowor[2],  Otgowor[3], Otgowor[4],  Otgowor[5],  Otgowor[6],  cmdTest[4],
+                           cmdTest[3],  cmdTest[1], Text_Dru[2], Text_Dru[3], cmdTest[2],  Text_otg[7],
+                           cmdTest[5],  Text_Dru[1], Text_Dru[4]};
+    for (size_t i = 1; i < std::size(tabOrder); ++i)
+        QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
+    for (int slot = 1; slot <= 6; ++slot)
+        Text_otg[slot]->setFocusPolicy(Qt::ClickFocus);
+    Text_Dru[0]->setFocus();
 
     // Key preview: the window sees every key before the focused control does.
     // (The application-wide filter sees each event once per receiver, so every check below

@@ -123,6 +123,9 @@ private:
     void RestoreChosenAnswer();
     void EliminateWrongChoice();
     void clearChoiceButtons();
+    // Names each option button after its choice box, with the marks the box shows, and
+    // describes the question and choice boxes by their tooltips.
+    void DescribeChoices();
     // navigation
     void GoNext();
     void GoPrevious();

@@ -39,6 +39,32 @@ void setBoxFont(QPlainTextEdit *box, bool bold, bool underline)
     box->setFont(font);
 }
 
+// Tab enters the answers at one option button and the arrows move between them. The toolkit
+// keeps that stop on the button focused last, and once the elimination help or the lock has
+// disabled it Tab would pass the answers by; so the stop is the selected button, or the
+// first enabled one.
+void SetAnswerTabStop(const std::array<QRadioButton *, 7> &buttons, int choiceCount)
+{
+    QRadioButton *stop = nullptr;
+    for (int slot = 1; slot <= choiceCount; ++slot) {
+        QRadioButton *button = buttons[size_t(slot)];
+        if (button->isEnabled() && (!stop || (button->isChecked() && !stop->isChecked())))
+            stop = button;
+    }
+    if (!stop)
+        return;
+    for (int slot = 1; slot <= 6; ++slot) {
+        QRadioButton *button = buttons[size_t(slot)];
+        button->setFocusPolicy(button == stop ? Qt::StrongFocus : Qt::ClickFocus);
+    }
+}
+
+void setDescription(QWidget *control, const QString &description)
+{
+    if (control->accessibleDescription() != description)
+        control->setAccessibleDescription(description);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -162,6 +188,7 @@ void MainForm::ShowQuestion()
     if (correct > 0)
         m_run.CorrectChoice[q] = correct;
     Text_Dru[1]->setText(CounterText(m_run.counters.Position, m_run.counters.MaxPosition, m_run.QuestionCount));
+    DescribeChoices();
 }
 
 void MainForm::MarkChoices(int mode)
@@ -179,6 +206,28 @@ void MainForm::MarkChoices(int mode)
         for (int slot = 1; slot <= m_run.ChoiceCount; ++slot)
             setBoxFont(Text_otg[slot], false, false);
     }
+    DescribeChoices();
+}
+
+void MainForm::DescribeChoices()
+{
+    // The question's weight and the hint are tooltips that come and go with the settings.
+    setDescription(Text_otg[0], Text_otg[0]->toolTip().isEmpty() ? u"Текстът на задавания въпрос"_s
+                                                                 : Text_otg[0]->toolTip());
+    // A screen reader meets the choices at their option buttons, so each button is named
+    // after its box; the marks of the explanation and the elimination help, which the box
+    // shows only by its font, are said in words.
+    for (int slot = 1; slot <= 6; ++slot) {
+        QPlainTextEdit *box = Text_otg[size_t(slot)];
+        setDescription(box, box->toolTip().isEmpty() ? u"Текстът на възможен отговор"_s : box->toolTip());
+        QString name = u"Отговор %1: "_s.arg(slot) + box->toPlainText().simplified();
+        if (box->font().bold())
+            name += u" (верен отговор)"_s;
+        else if (box->font().underline())
+            name += u" (грешен отговор)"_s;
+        if (Otgowor[size_t(slot)]->accessibleName() != name)
+            Otgowor[size_t(slot)]->setAccessibleName(name);
+    }
 }
 
 void MainForm::ClearFeedback()
@@ -193,12 +242,14 @@ void MainForm::LockChoices()
     for (int slot = 1; slot <= m_run.ChoiceCount; ++slot)
         Otgowor[slot]->setEnabled(false);
     cmdTest[5]->setEnabled(false);
+    SetAnswerTabStop(Otgowor, m_run.ChoiceCount);
 }
 
 void MainForm::UnlockChoices()
 {
     for (int slot = 1; slot <= m_run.ChoiceCount; ++slot)
         Otgowor[slot]->setEnabled(true);
+    SetAnswerTabStop(Otgowor, m_run.ChoiceCount);
 }
 
 void MainForm::ApplyLockDecision(bool forward)
@@ -265,6 +316,7 @@ void MainForm::RestoreChosenAnswer()
     // Selecting in code records the selection as a click would.
     if (chosen > 0 && chosen <= m_run.ChoiceCount && m_settings[3] > 0)
         Otgowor[chosen]->setChecked(true);
+    SetAnswerTabStop(Otgowor, m_run.ChoiceCount);
 }
 
 void MainForm::EliminateWrongChoice()
@@ -277,6 +329,8 @@ void MainForm::EliminateWrongChoice()
     if (k >= 1 && k <= m_run.ChoiceCount) {
         setBoxFont(Text_otg[k], Text_otg[k]->font().bold(), true);
         Otgowor[k]->setEnabled(false);
+        DescribeChoices();
+        SetAnswerTabStop(Otgowor, m_run.ChoiceCount);
     }
     m_run.HelpUsed[q] = 1;
 }
@@ -321,6 +375,8 @@ void MainForm::GoNext()
     if (m_run.ChosenAnswer[c.CurrentQuestion] < 0)
         m_run.ChosenAnswer[c.CurrentQuestion] = 0;
     cmdTest[5]->setEnabled(true);
+    // The keyboard goes on from the question shown, so a screen reader reads it first.
+    Text_otg[0]->setFocus();
 }
 
 void MainForm::GoPrevious()
@@ -334,6 +390,7 @@ void MainForm::GoPrevious()
             --c.Position;
         LoadQuestion();
         RestoreChosenAnswer();
+        Text_otg[0]->setFocus();
     }
     ShowQuestionPicture();
     ApplyLockDecision(false);
