@@ -579,6 +579,11 @@ void MainForm::CreateRunMarker()
         return;
     // A marker that cannot be created after a few tries is done without: the run goes on.
     m_marker.setFileName(m_platform.LocalPath(MarkerPath));
+    // So is one whose place holds something other than a file (a folder, a link, a named
+    // pipe, which would hold the program until something reads it): it is left as it is.
+    const QFileInfo place(m_marker.fileName());
+    if (place.isSymLink() || (place.exists() && !place.isFile()))
+        return;
     for (int attempt = 0; attempt < 3 && !m_marker.isOpen(); ++attempt)
         m_marker.open(QIODevice::WriteOnly | QIODevice::Truncate);
 }
@@ -653,8 +658,11 @@ void MainForm::ConfirmExit()
     if (Greska_Otgowor1(MessageCode::ConfirmExit) != u"Yes")
         return;
     if (DriveType == DriveKind::Fixed) {
+        // Only a marker this run made is deleted; whatever else stands in its place stays.
+        const bool made = m_marker.isOpen();
         CloseRunMarker();
-        QFile::remove(m_platform.LocalPath(MarkerPath));
+        if (made)
+            QFile::remove(m_platform.LocalPath(MarkerPath));
     }
     FinishRun();
 }

@@ -4,6 +4,7 @@
 #include "config/cp1251.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 
 #include <array>
@@ -20,9 +21,20 @@ QString NumberField(const QString &text)
     return BlankSigned(LeadingNumber(text));
 }
 
-QString StudentField(const QString &entry)
+// A text that comes from outside the program (an entry of the student, a grade text of the
+// configuration) as one field: no separator, line break or other control character of its
+// own (the byte of U+0098 stops a strict reader of the code page), and nothing a
+// spreadsheet would take for a formula or for the opening quote of a quoted field.
+QString TextField(const QString &entry)
 {
-    return SpreadsheetSafe(CleanEntry(entry));
+    QString field = CleanEntry(entry);
+    for (QChar &c : field) {
+        if (c.category() == QChar::Other_Control)
+            c = u' ';
+    }
+    if (field.startsWith(u'"'))
+        return u"'"_s + field;
+    return SpreadsheetSafe(field);
 }
 
 } // namespace
@@ -115,9 +127,9 @@ QString RegistrationLine(const QString &testCode, const StudentEntries &who, con
 {
     const QStringList fields{
         testCode,
-        StudentField(who.className),
-        StudentField(who.number),
-        StudentField(who.name),
+        TextField(who.className),
+        TextField(who.number),
+        TextField(who.name),
         u" Дата "_s,
         QLocale::c().toString(at, u"MM-dd-yyyy"_s),
         u" Час "_s,
@@ -134,7 +146,7 @@ QString ReportLine(const QString &percentText, const QString &gradeText, QChar s
         u"% успеваемост: "_s,
         percentText,
         u"Словесна оценка "_s,
-        gradeText,
+        TextField(gradeText),
         u" Въпрос "_s,
         u" Отговор "_s,
         u" Валидност "_s,
@@ -166,9 +178,9 @@ std::optional<QString> QuestionLine(const RunState &run, const TestBank &bank, c
 
     const QStringList fields{
         testCode,
-        StudentField(who.className),
-        StudentField(who.number),
-        StudentField(who.name),
+        TextField(who.className),
+        TextField(who.number),
+        TextField(who.name),
         BlankSigned(f),
         BlankSigned(entered),
         BlankSigned(validity) + u"_"_s + NumberField(bank.correctAnswerRow(f)),
@@ -206,14 +218,28 @@ bool WriteAll(QIODevice &device, const QByteArray &bytes, QString *error)
 
 bool AppendToFile(const QString &localPath, const QByteArray &bytes, QString *error)
 {
+    // Only a file takes the lines: a named pipe in its place would hold the program until
+    // something read it, a device would swallow them.
+    const QFileInfo place(localPath);
+    if (place.exists() && !place.isFile()) {
+        if (error)
+            *error = u"%1 is not a file"_s.arg(localPath);
+        return false;
+    }
+    // Unbuffered, so that the bytes that did reach the file are known when a write fails.
     QFile file(localPath);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
         if (error)
             *error = file.errorString();
         return false;
     }
-    if (!WriteAll(file, bytes, error))
+    const qint64 start = file.size();
+    if (!WriteAll(file, bytes, error)) {
+        // A write cut short (a full disk) is taken back: the file keeps whole lines only,
+        // and a retry does not follow half a line.
+        file.resize(start);
         return false;
+    }
     if (!file.flush()) {
         if (error)
             *error = file.errorString();
