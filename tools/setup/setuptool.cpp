@@ -318,6 +318,20 @@ QString FormatConfigText(const ConfigText &config, const QString &title)
     return text;
 }
 
+QString GradeRowFault(const QString &row)
+{
+    const qsizetype bad = FirstNonCp1251(row);
+    if (bad >= 0) {
+        const QString ch = row.mid(bad, row[bad].isHighSurrogate() ? 2 : 1);
+        return u"знакът %1 (U+%2) не може да се запише в кодовата таблица Windows-1251."_s
+            .arg(Quoted(ch))
+            .arg(ch.toUcs4().value(0), 4, 16, QChar(u'0'));
+    }
+    if (row.size() > GradeRowCapacity)
+        return u"редът за оценка има %1 знака, а в записа се побират най-много 35."_s.arg(row.size());
+    return QString();
+}
+
 ConfigText ParseConfigText(const QString &text, QList<TextError> &errors)
 {
     static const QRegularExpression settingLine(u"^\\s*([^=\\s]+)\\s*=\\s*(.*?)\\s*$"_s);
@@ -348,17 +362,9 @@ ConfigText ParseConfigText(const QString &text, QList<TextError> &errors)
                 errors << TextError{lineNo, u"редовете за оценки са повече от 13."_s};
                 continue;
             }
-            const qsizetype bad = FirstNonCp1251(row);
-            if (bad >= 0) {
-                const QString ch = row.mid(bad, row[bad].isHighSurrogate() ? 2 : 1);
-                errors << TextError{lineNo, u"знакът %1 (U+%2) не може да се запише в кодовата таблица "
-                                            u"Windows-1251."_s.arg(Quoted(ch))
-                                                .arg(ch.toUcs4().value(0), 4, 16, QChar(u'0'))};
-                continue;
-            }
-            if (row.size() > GradeRowCapacity) {
-                errors << TextError{lineNo, u"редът за оценка има %1 знака, а в записа се побират "
-                                            u"най-много 35."_s.arg(row.size())};
+            const QString fault = GradeRowFault(row);
+            if (!fault.isEmpty()) {
+                errors << TextError{lineNo, fault};
                 continue;
             }
             config.gradeRows << row;

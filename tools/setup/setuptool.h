@@ -42,6 +42,10 @@ QString FormatConfigText(const ConfigText &config, const QString &title);
 QStringList TemplateGradeRows();
 ConfigText TemplateConfig();
 
+// Why a grade row cannot be stored as it stands (a character outside Windows-1251, more than
+// 35 characters), in the words the text form reports it; empty when it can.
+QString GradeRowFault(const QString &row);
+
 // Every fault of the text, with its line; the result is complete only when errors is empty.
 ConfigText ParseConfigText(const QString &text, QList<TextError> &errors);
 
