@@ -19,8 +19,14 @@ QString DriveRootOf(const QString &dir)
 {
     const QString absolute = QFileInfo(dir).absoluteFilePath();
 #ifdef Q_OS_WIN
-    // "C:/..." -> "C:/"; a UNC path keeps its share as the root.
-    return QStorageInfo(absolute).rootPath();
+    // "\" is the root of the path's drive, "C:/..." -> "C:/"; a UNC path keeps its share,
+    // "//server/share/..." -> "//server/share/". Taken from the path, not from QStorageInfo,
+    // whose root is that of a volume mounted in a folder, or empty when it cannot ask.
+    if (absolute.size() >= 2 && absolute[1] == u':')
+        return absolute.left(2) + u'/';
+    const qsizetype share = absolute.startsWith(u"//"_s) ? absolute.indexOf(u'/', 2) : -1;
+    const qsizetype end = share < 0 ? -1 : absolute.indexOf(u'/', share + 1);
+    return end < 0 ? absolute + u'/' : absolute.left(end + 1);
 #else
     const QStorageInfo storage(absolute);
     return storage.isValid() ? storage.rootPath() : u"/"_s;
@@ -81,7 +87,8 @@ quint8 DriveTypeOf(const QString &dir)
 {
     const QString absolute = QFileInfo(dir).absoluteFilePath();
 #ifdef Q_OS_WIN
-    const QString root = QDir::toNativeSeparators(QStorageInfo(absolute).rootPath());
+    // GetDriveTypeW wants the root with its trailing backslash (C:\ for C:/).
+    const QString root = QDir::toNativeSeparators(DriveRootOf(absolute));
     switch (GetDriveTypeW(reinterpret_cast<const wchar_t *>(root.utf16()))) {
     case DRIVE_REMOVABLE: return DriveKind::Removable;
     case DRIVE_FIXED: return DriveKind::Fixed;
