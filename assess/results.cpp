@@ -89,7 +89,10 @@ bool RepeatTooEarly(const QDateTime &lastWrite, const QDateTime &now, qint16 set
     const qint32 interval = MinimumInterval(setting39);
     if (interval == 0 || !lastWrite.isValid() || !now.isValid())
         return false;
-    return lastWrite.secsTo(now) < interval;
+    // A file written after now means the clock was set back since (a flat clock battery):
+    // its age is unknown, and refusing would lock the test away until the clock caught up.
+    const qint64 age = lastWrite.secsTo(now);
+    return age >= 0 && age < interval;
 }
 
 QString ReplaceCommas(const QString &text)

@@ -1,6 +1,7 @@
 // Configuration files that are short, long, cut off, odd in their values or damaged in their
 // grade rows, read by the reader alone and by the real window's start-up: which message
-// ends the program, or which settings and grades it runs with.
+// ends the program, or which settings and grades it runs with. Also the repeat guard
+// against a results file whose time is off the clock's.
 #include "robust.h"
 #include "../app/windowtest.h"
 
@@ -81,6 +82,8 @@ private slots:
     void gradeRows();
     void notAFile_data();
     void notAFile();
+    void repeatGuardAndTheClock_data();
+    void repeatGuardAndTheClock();
 };
 
 void TestBadConfig::everyLength_data()
@@ -369,6 +372,40 @@ void TestBadConfig::notAFile()
     QCOMPARE(w.platform.shownCodes(), running ? QList<quint8>{} : QList<quint8>{MessageCode::ConfigMissing});
     QCOMPARE(w.platform.ended, running ? 0 : 1);
     QCOMPARE(w.exists(MarkerName), running);
+}
+
+void TestBadConfig::repeatGuardAndTheClock_data()
+{
+    QTest::addColumn<int>("ageSeconds"); // of the results file by the computer's clock
+    QTest::addColumn<bool>("running");
+    QTest::newRow("written 39 minutes ago, 40 asked: refused") << 39 * 60 << false;
+    QTest::newRow("written just now: refused") << 0 << false;
+    QTest::newRow("written 40 minutes ago: starts") << 40 * 60 << true;
+    // The clock was set back (a flat clock battery) after the last run: the file is not
+    // too young, and refusing would lock the test away until the clock caught up.
+    QTest::newRow("written a second in the future: starts") << -1 << true;
+    QTest::newRow("written a year in the future: starts") << -365 * 86400 << true;
+}
+
+void TestBadConfig::repeatGuardAndTheClock()
+{
+    QFETCH(int, ageSeconds);
+    QFETCH(bool, running);
+    WindowFixture w;
+    Settings s;
+    s[12] = 1;
+    s[37] = 1;
+    s[39] = 1;
+    w.writeConfig(s);
+    w.writeRaw(u"KT_VELO700.CSV"_s, "an earlier run\r\n");
+    {
+        QFile file(w.platform.file(u"KT_VELO700.CSV"_s));
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(w.platform.now.addSecs(-ageSeconds), QFileDevice::FileModificationTime));
+    }
+    QCOMPARE(w.start(), running);
+    QCOMPARE(w.platform.shownCodes(), running ? QList<quint8>{} : QList<quint8>{MessageCode::RepeatTooEarly});
+    QCOMPARE(w.read(u"KT_VELO700.CSV"_s), QByteArray("an earlier run\r\n"));
 }
 
 QTEST_MAIN(TestBadConfig)
