@@ -287,16 +287,29 @@ void TestWriteFaults::markerCannotBeMade_data()
     QTest::newRow("a link to itself") << u"loop"_s;
     QTest::newRow("a link to a full device") << u"full"_s;
     QTest::newRow("a named pipe") << u"fifo"_s;
+    QTest::newRow("a folder that takes no new files") << u"read-only folder"_s;
 }
 
 void TestWriteFaults::markerCannotBeMade()
 {
     QFETCH(QString, kind);
+    if (kind == u"read-only folder" && RunningAsRoot())
+        QSKIP("permissions do not hold for root");
     WindowFixture w;
     w.writeConfig(ResultsOn());
     const QString path = w.platform.file(Marker);
     int pipe = -1;
-    if (kind == u"folder") {
+    // Opens the folder again for the temporary folder's removal.
+    struct Writable
+    {
+        QString folder;
+        ~Writable() { QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); }
+    } writable{w.platform.testFolder()};
+    if (kind == u"read-only folder") {
+        // The results file is there already: appending to it needs no new file.
+        w.writeRaw(Results, QByteArray());
+        QVERIFY(QFile::setPermissions(w.platform.testFolder(), QFile::ReadOwner | QFile::ExeOwner));
+    } else if (kind == u"folder") {
         QVERIFY(QDir().mkpath(path));
         w.writeRaw(Marker + u"/kept.txt"_s, "kept");
     } else if (kind == u"dangling") {
