@@ -253,8 +253,14 @@ void TestBadConfig::settingValues()
     QCOMPARE(w.form->run().counters.CurrentQuestion, qint16(firstQuestion));
     QCOMPARE(w.form->run().RequiredCount, quint8(requiredCount));
     QVERIFY(w.text(u"Text_otg(0)"_s).endsWith(w.bank.questionText(firstQuestion)));
-    if (!results.isEmpty())
-        QVERIFY(w.read(results.section(u'\\', -1)).count("\r\n") >= 1);
+    // The registration line follows whatever the file held.
+    if (!results.isEmpty()) {
+        const QString name = results.section(u'\\', -1);
+        const std::optional<QStringList> lines = WholeLines(w.read(name));
+        QVERIFY(lines);
+        QCOMPARE(lines->size(), name == u"KT_VELO700.CSV" ? 2 : 1);
+        QVERIFY(lines->last().startsWith(u"KT_VELO7"_s + (name.endsWith(u".CSV") ? u',' : u'\t')));
+    }
 }
 
 void TestBadConfig::gradeRows_data()

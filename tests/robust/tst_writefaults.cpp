@@ -106,7 +106,8 @@ public:
         if (m_kind == u"folder gone")
             return QDir().rename(m_folder, m_folder + u".gone"_s);
         if (m_kind == u"disk full mid-line") {
-            // The disk takes 20 more bytes of the file, then refuses.
+            // The disk takes 20 more bytes of the file, then refuses. The limit holds for
+            // every file of this process until remove(), a test log written to a file too.
             signal(SIGXFSZ, SIG_IGN);
             if (getrlimit(RLIMIT_FSIZE, &m_limit) != 0)
                 return false;
