@@ -14,7 +14,6 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
-#include <QStringDecoder>
 #include <QStringList>
 #include <QtEndian>
 
