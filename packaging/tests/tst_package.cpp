@@ -1,0 +1,309 @@
+// The parts of the installation that are made by the project: the icon drawn from its SVG,
+// and the README's table of settings made from the set-up tool's template.
+#include "config/catalogue.h"
+#include "packaging/icon/iconrender.h"
+#include "tools/setup/setuptool.h"
+
+#include <QColor>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <map>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString IconSvg = u"" DLT_PACKAGING_DIR "/icon/dinamichen-test.svg"_s;
+const QString TableScript = u"" DLT_PACKAGING_DIR "/settings-table.sh"_s;
+
+// The pixel of the icon at a point of its 256 × 256 design.
+QColor At(const QImage &image, double x, double y)
+{
+    const double scale = image.width() / 256.0;
+    return image.pixelColor(int(x * scale), int(y * scale));
+}
+
+struct ScriptRun
+{
+    int exitCode = -1;
+    QStringList lines;
+    QString errors;
+};
+
+// Runs the table script on a template text; with a configuration text, its values fill the
+// last column.
+ScriptRun RunTableScript(const QString &input, const QString &configText = QString())
+{
+    ScriptRun run;
+    QTemporaryDir dir;
+    QStringList args{TableScript};
+    if (!configText.isNull()) {
+        QFile config(dir.filePath(u"config.txt"_s));
+        if (!config.open(QIODevice::WriteOnly) || config.write(configText.toUtf8()) < 0) {
+            run.errors = config.errorString();
+            return run;
+        }
+        args << u"-"_s << config.fileName();
+    }
+    QProcess bash;
+    bash.start(u"bash"_s, args);
+    if (!bash.waitForStarted()) {
+        run.errors = bash.errorString();
+        return run;
+    }
+    bash.write(input.toUtf8());
+    bash.closeWriteChannel();
+    bash.waitForFinished(30000);
+    run.exitCode = bash.exitStatus() == QProcess::NormalExit ? bash.exitCode() : -1;
+    run.lines = QString::fromUtf8(bash.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    run.errors = QString::fromUtf8(bash.readAllStandardError());
+    return run;
+}
+
+const QString TemplateHead = u"| № | Настройка | Стойности и значение | В образеца |"_s;
+const QString ConfigHead = u"| № | Настройка | Стойности и значение | В примера |"_s;
+const QString TableRule = u"|---:|---|---|---:|"_s;
+
+} // namespace
+
+class TestPackage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void iconAtThemeSize_data();
+    void iconAtThemeSize();
+    void iconRefuses_data();
+    void iconRefuses();
+    void settingsTable_data();
+    void settingsTable();
+    void settingsTableWithConfig_data();
+    void settingsTableWithConfig();
+    void settingsTableRejects_data();
+    void settingsTableRejects();
+    void settingsTableMatchesTheCatalogue();
+};
+
+void TestPackage::iconAtThemeSize_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::newRow("48 pixels, the menu size") << 48;
+    QTest::newRow("64 pixels") << 64;
+    QTest::newRow("128 pixels") << 128;
+    QTest::newRow("256 pixels, the design size") << 256;
+}
+
+void TestPackage::iconAtThemeSize()
+{
+    QFETCH(int, size);
+    QString error;
+    const QImage icon = dlt::RenderIcon(IconSvg, size, &error);
+    QVERIFY2(!icon.isNull(), qPrintable(error));
+    QCOMPARE(icon.size(), QSize(size, size));
+    QVERIFY(icon.hasAlphaChannel());
+
+    // Outside the rounded board the ground stays clear, at every corner.
+    for (const QPoint corner : {QPoint(0, 0), QPoint(size - 1, 0), QPoint(0, size - 1), QPoint(size - 1, size - 1)})
+        QCOMPARE(icon.pixelColor(corner).alpha(), 0);
+
+    // The parts are where the design puts them, and still there at the smallest size.
+    const QColor board = At(icon, 28, 128);
+    QCOMPARE(board.alpha(), 255);
+    QVERIFY2(board.blue() > 150 && board.red() < 100, qPrintable(board.name()));
+    const QColor sheet = At(icon, 120, 92);
+    QVERIFY2(sheet.red() > 240 && sheet.green() > 240 && sheet.blue() > 240, qPrintable(sheet.name()));
+    const QColor badge = At(icon, 184, 160);
+    QVERIFY2(badge.green() > 130 && badge.red() < 80 && badge.blue() < 110, qPrintable(badge.name()));
+    const QColor ribbon = At(icon, 60, 220);
+    QVERIFY2(ribbon.red() > 230 && ribbon.green() > 170 && ribbon.blue() < 90, qPrintable(ribbon.name()));
+}
+
+void TestPackage::iconRefuses_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<QString>("reason");
+    const QByteArray square = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 10 10\">"
+                              "<rect width=\"10\" height=\"10\" fill=\"#000\"/></svg>";
+    QTest::newRow("missing file") << u"none.svg"_s << QByteArray() << 48 << u"does not exist"_s;
+    QTest::newRow("not an SVG") << u"notes.svg"_s << QByteArray("just text\n") << 48 << u"not an SVG"_s;
+    QTest::newRow("wide picture would be squeezed")
+        << u"wide.svg"_s
+        << QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 20 10\">"
+                      "<rect width=\"20\" height=\"10\"/></svg>")
+        << 48 << u"not square"_s;
+    QTest::newRow("size zero") << u"square.svg"_s << square << 0 << u"not a positive"_s;
+}
+
+void TestPackage::iconRefuses()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QByteArray, content);
+    QFETCH(int, size);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(fileName);
+    if (!content.isEmpty()) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    QString error;
+    QVERIFY(dlt::RenderIcon(path, size, &error).isNull());
+    QVERIFY2(error.contains(reason), qPrintable(error));
+}
+
+void TestPackage::settingsTable_data()
+{
+    QTest::addColumn<QString>("templateText");
+    QTest::addColumn<QStringList>("rows");
+
+    QTest::newRow("one comment line gives one row")
+        << u"# Образец\n#\n\n# 3 Връщане назад: 1 - може; 0 - не може.\n3 = 1\n"_s
+        << QStringList{u"| 3 | Връщане назад | 1 - може; 0 - не може. | 1 |"_s};
+    QTest::newRow("continued comment lines join with one blank")
+        << u"# 20 Помощ „?“: 1 - бутонът премахва грешен отговор (настройка 42); 0\n"
+           u"#   - бутонът е скрит.\n20 = 0\n"_s
+        << QStringList{u"| 20 | Помощ „?“ | 1 - бутонът премахва грешен отговор (настройка 42); 0 - "
+                       u"бутонът е скрит. | 0 |"_s};
+    QTest::newRow("equal unused neighbours share a range")
+        << u"# 20 Помощ: да.\n20 = 1\n# 21 Резерва: не се използва.\n21 = 0\n"
+           u"# 22 Резерва: не се използва.\n22 = 0\n# 23 Резерва: не се използва.\n23 = 0\n"
+           u"# 31 Начален въпрос: номер.\n31 = 1\n"_s
+        << QStringList{u"| 20 | Помощ | да. | 1 |"_s, u"| 21–23 | Резерва | не се използва. | 0 |"_s,
+                       u"| 31 | Начален въпрос | номер. | 1 |"_s};
+    QTest::newRow("a gap in the numbers splits a range")
+        << u"# 38 Резерва: не се използва.\n38 = 0\n# 40 Резерва: не се използва.\n40 = 0\n"_s
+        << QStringList{u"| 38 | Резерва | не се използва. | 0 |"_s, u"| 40 | Резерва | не се използва. | 0 |"_s};
+    QTest::newRow("same text with another value keeps its own row")
+        << u"# 1 Ред: разбъркан.\n1 = 1\n# 2 Ред: разбъркан.\n2 = 0\n"_s
+        << QStringList{u"| 1 | Ред | разбъркан. | 1 |"_s, u"| 2 | Ред | разбъркан. | 0 |"_s};
+    QTest::newRow("pipe, asterisk and backslash are escaped for Markdown")
+        << u"# 41 Означения: 1 „-“; 2 „*“; a|b в \\TEST.\n41 = 5\n"_s
+        << QStringList{u"| 41 | Означения | 1 „-“; 2 „\\*“; a\\|b в \\\\TEST. | 5 |"_s};
+    QTest::newRow("a remark does not join the description")
+        << u"# 12 Помощни материали: 1 - да.\n# Внимание: стойността се закръгля\n#   до 2.\n12 = 2\n"_s
+        << QStringList{u"| 12 | Помощни материали | 1 - да. | 2 |"_s};
+    QTest::newRow("the grade section ends the table")
+        << u"# 42 Цена: процент.\n42 = 50\n\n[Оценки]\n 0    Слаб (2.00)\n# 43 Резерва: не.\n43 = 0\n"_s
+        << QStringList{u"| 42 | Цена | процент. | 50 |"_s};
+    QTest::newRow("a negative template value")
+        << u"# 10 Показване на времето: скрито.\n10 = -1\n"_s
+        << QStringList{u"| 10 | Показване на времето | скрито. | -1 |"_s};
+}
+
+void TestPackage::settingsTable()
+{
+    QFETCH(QString, templateText);
+    QFETCH(QStringList, rows);
+    const ScriptRun run = RunTableScript(templateText);
+    QVERIFY2(run.exitCode == 0, qPrintable(run.errors));
+    QCOMPARE(run.lines.value(0), TemplateHead);
+    QCOMPARE(run.lines.value(1), TableRule);
+    QCOMPARE(run.lines.mid(2), rows);
+}
+
+void TestPackage::settingsTableWithConfig_data()
+{
+    QTest::addColumn<QString>("configText");
+    QTest::addColumn<QStringList>("rows");
+    // The template gives 0 everywhere; the configuration's values replace those.
+    const QString head = u"# Настройки\n#\n"_s;
+    QTest::newRow("the configuration's values fill the column")
+        << head + u"1 = 1\n2 = 0\n3 = -4\n4 = 7\n"_s
+        << QStringList{u"| 1 | Ред | да. | 1 |"_s, u"| 2 | Резерва | не. | 0 |"_s,
+                       u"| 3 | Резерва | не. | -4 |"_s, u"| 4 | Резерва | не. | 7 |"_s};
+    QTest::newRow("a setting the configuration leaves out reads 0")
+        << head + u"1 = 3\n"_s
+        << QStringList{u"| 1 | Ред | да. | 3 |"_s, u"| 2–4 | Резерва | не. | 0 |"_s};
+    QTest::newRow("unused settings with other values keep their own rows")
+        << head + u"1 = 0\n3 = 5\n"_s
+        << QStringList{u"| 1 | Ред | да. | 0 |"_s, u"| 2 | Резерва | не. | 0 |"_s,
+                       u"| 3 | Резерва | не. | 5 |"_s, u"| 4 | Резерва | не. | 0 |"_s};
+    QTest::newRow("blanks, a plus sign, a remark and CR LF around a value")
+        << head + u"  1=+2   # две\r\n[Оценки]\r\n50    Среден (3.00)\r\n"_s
+        << QStringList{u"| 1 | Ред | да. | 2 |"_s, u"| 2–4 | Резерва | не. | 0 |"_s};
+}
+
+void TestPackage::settingsTableWithConfig()
+{
+    QFETCH(QString, configText);
+    QFETCH(QStringList, rows);
+    const QString templateText = u"# 1 Ред: да.\n1 = 0\n# 2 Резерва: не.\n2 = 0\n"
+                                 u"# 3 Резерва: не.\n3 = 0\n# 4 Резерва: не.\n4 = 0\n"_s;
+    const ScriptRun run = RunTableScript(templateText, configText);
+    QVERIFY2(run.exitCode == 0, qPrintable(run.errors));
+    QCOMPARE(run.lines.value(0), ConfigHead);
+    QCOMPARE(run.lines.value(1), TableRule);
+    QCOMPARE(run.lines.mid(2), rows);
+}
+
+void TestPackage::settingsTableRejects_data()
+{
+    QTest::addColumn<QString>("templateText");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("no settings at all") << u"# Образец\n#\n"_s << u"no settings found"_s;
+    QTest::newRow("a value without its description")
+        << u"# 1 Ред: разбъркан.\n1 = 1\n2 = 0\n"_s << u"setting 2 has no description"_s;
+    QTest::newRow("a value under another setting's description")
+        << u"# 4 Оценяване: да.\n5 = 1\n"_s << u"setting 5 has no description"_s;
+    QTest::newRow("a description without its value")
+        << u"# 4 Оценяване: да.\n# 5 Верен отговор: да.\n5 = 1\n"_s << u"setting 4 has no value"_s;
+    QTest::newRow("the last description without its value")
+        << u"# 4 Оценяване: да.\n4 = 1\n# 5 Верен отговор: да.\n"_s << u"setting 5 has no value"_s;
+}
+
+void TestPackage::settingsTableRejects()
+{
+    QFETCH(QString, templateText);
+    QFETCH(QString, reason);
+    const ScriptRun run = RunTableScript(templateText);
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.errors.contains(reason), qPrintable(run.errors));
+}
+
+// The table made from the tool's real template names every setting once, with the name,
+// text and starting value the catalogue gives it.
+void TestPackage::settingsTableMatchesTheCatalogue()
+{
+    QString templateText;
+    QString errors;
+    QTextStream out(&templateText);
+    QTextStream err(&errors);
+    QCOMPARE(dlt::RunSetup({u"template"_s}, out, err), 0);
+    const ScriptRun run = RunTableScript(templateText);
+    QCOMPARE(run.exitCode, 0);
+
+    static const QRegularExpression rowPattern(
+        u"^\\| (\\d+)(?:–(\\d+))? \\| (.*) \\| (.*) \\| (-?\\d+) \\|$"_s);
+    std::map<int, int> seen;
+    for (const QString &line : run.lines.mid(2)) {
+        const QRegularExpressionMatch m = rowPattern.match(line);
+        QVERIFY2(m.hasMatch(), qPrintable(line));
+        const int first = m.captured(1).toInt();
+        const int last = m.hasCaptured(2) ? m.captured(2).toInt() : first;
+        for (int k = first; k <= last; ++k) {
+            ++seen[k];
+            const dlt::SettingInfo &info = dlt::SettingAbout(k);
+            QCOMPARE(m.captured(3), info.title);
+            QString about = info.values.simplified();
+            about.replace(u"*"_s, u"\\*"_s);
+            QCOMPARE(m.captured(4), about);
+            QCOMPARE(m.captured(5).toInt(), int(info.templateValue));
+        }
+    }
+    QCOMPARE(int(seen.size()), dlt::SettingCount);
+    QCOMPARE(seen.begin()->first, 1);
+    QCOMPARE(seen.rbegin()->first, dlt::SettingCount);
+    for (const auto &[k, count] : seen)
+        QVERIFY2(count == 1, qPrintable(u"setting %1 appears %2 times"_s.arg(k).arg(count)));
+}
+
+QTEST_GUILESS_MAIN(TestPackage)
+#include "tst_package.moc"
