@@ -34,7 +34,8 @@ QChar FieldSeparator(qint16 setting37);
 qint32 MinimumInterval(qint16 setting39);
 
 // Whether a run is refused: the results file was last written fewer whole seconds before
-// now than the interval of Setting 39. An invalid last-write time never refuses.
+// now than the interval of Setting 39. An invalid last-write time, or one after now (a clock
+// set back), never refuses.
 bool RepeatTooEarly(const QDateTime &lastWrite, const QDateTime &now, qint16 setting39);
 
 // Every "," becomes a blank; same length.
@@ -64,7 +65,8 @@ QString RegistrationLine(const QString &testCode, const StudentEntries &who, con
                          const QString &choiceOrder, QChar separator);
 
 // The report line that opens the final block: the percentage and grade box texts between
-// their labels, then the titles of the last six per-question fields.
+// their labels, then the titles of the last six per-question fields. The grade text is
+// cleaned like the student's entries, so that a separator in it cannot split the field.
 QString ReportLine(const QString &percentText, const QString &gradeText, QChar separator);
 
 // The line of bank question f (1..QuestionCount): test code, class, number, name, then
@@ -82,7 +84,9 @@ QByteArray EncodeLines(const QStringList &lines);
 bool WriteAll(QIODevice &device, const QByteArray &bytes, QString *error = nullptr);
 
 // Appends bytes to a file (created when missing), flushes and closes it; false (with a
-// reason) when it cannot be opened, written completely or closed. Takes a local path.
+// reason) when it cannot be opened, written completely or closed. Anything other than a
+// regular file (a folder, a pipe, a device) is refused, and a write cut short is taken back,
+// so that the file keeps only whole lines. Takes a local path.
 bool AppendToFile(const QString &localPath, const QByteArray &bytes, QString *error = nullptr);
 
 } // namespace dlt
