@@ -366,8 +366,9 @@ void MainForm::buildControls()
     describe(List_font1, u"Списък за цвят и шрифт"_s, u"Цветовете и шрифтовете на прозореца"_s);
     DescribeChoices();
 
-    // The keyboard walks the registration, the question and its answers (one stop: the
-    // arrows move between the option buttons), then the buttons with the boxes they fill.
+    // The keyboard walks the registration (the name box takes the focus first), the question
+    // and its answers (one stop: the arrows move between the option buttons), then the
+    // buttons with the boxes they fill.
     // The choice boxes are reached by the mouse only: their option buttons carry their text.
     QWidget *tabOrder[] = {Text_Dru[0], klas[0],   klas[1],     cmdTest[0],  Text_otg[0], Otgowor[1],
                            Otgowor[2],  Otgowor[3], Otgowor[4],  Otgowor[5],  Otgowor[6],  cmdTest[4],
@@ -377,7 +378,6 @@ void MainForm::buildControls()
         QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
     for (int slot = 1; slot <= 6; ++slot)
         Text_otg[slot]->setFocusPolicy(Qt::ClickFocus);
-    Text_Dru[0]->setFocus();
 
     // Key preview: the window sees every key before the focused control does.
     // (The application-wide filter sees each event once per receiver, so every check below

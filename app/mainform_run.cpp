@@ -299,6 +299,7 @@ void MainForm::onChoiceSelected(int slot)
     if (m_ended || !m_registered)
         return;
     RecordSelection(m_run, slot);
+    SetAnswerTabStop(Otgowor, m_run.ChoiceCount);
 }
 
 void MainForm::clearChoiceButtons()
