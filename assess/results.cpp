@@ -89,10 +89,9 @@ bool RepeatTooEarly(const QDateTime &lastWrite, const QDateTime &now, qint16 set
     const qint32 interval = MinimumInterval(setting39);
     if (interval == 0 || !lastWrite.isValid() || !now.isValid())
         return false;
-    // A file written after now means the clock was set back since (a flat clock battery):
-    // its age is unknown, and refusing would lock the test away until the clock caught up.
-    const qint64 age = lastWrite.secsTo(now);
-    return age >= 0 && age < interval;
+    // A file written "after now" refuses too: setting the clock back must not open a way
+    // past the pause. After a flat clock battery the teacher sets the clock right.
+    return lastWrite.secsTo(now) < interval;
 }
 
 QString ReplaceCommas(const QString &text)

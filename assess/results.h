@@ -34,8 +34,8 @@ QChar FieldSeparator(qint16 setting37);
 qint32 MinimumInterval(qint16 setting39);
 
 // Whether a run is refused: the results file was last written fewer whole seconds before
-// now than the interval of Setting 39. An invalid last-write time, or one after now (a clock
-// set back), never refuses.
+// now than the interval of Setting 39; a last-write time after now (a clock set back) counts
+// as too recent. An invalid last-write time never refuses.
 bool RepeatTooEarly(const QDateTime &lastWrite, const QDateTime &now, qint16 setting39);
 
 // Every "," becomes a blank; same length.

@@ -387,10 +387,9 @@ void TestBadConfig::repeatGuardAndTheClock_data()
     QTest::newRow("written 39 minutes ago, 40 asked: refused") << 39 * 60 << false;
     QTest::newRow("written just now: refused") << 0 << false;
     QTest::newRow("written 40 minutes ago: starts") << 40 * 60 << true;
-    // The clock was set back (a flat clock battery) after the last run: the file is not
-    // too young, and refusing would lock the test away until the clock caught up.
-    QTest::newRow("written a second in the future: starts") << -1 << true;
-    QTest::newRow("written a year in the future: starts") << -365 * 86400 << true;
+    // The clock was set back after the last run: that is no way past the pause.
+    QTest::newRow("written a second in the future: refused") << -1 << false;
+    QTest::newRow("written a year in the future: refused") << -365 * 86400 << false;
 }
 
 void TestBadConfig::repeatGuardAndTheClock()
