@@ -138,15 +138,42 @@ QRectF PlaceSlot(const LayoutRatios &ratios, int slot, float clientWidth, float 
     return QRectF(clientWidth / r[0], clientHeight / r[1], clientWidth / r[2], clientHeight / r[3]);
 }
 
+namespace {
+
+double ScreenTwips = DesignTwipsPerPixel;
+
+} // namespace
+
+void SetScreenResolution(double logicalDpi)
+{
+    if (std::isfinite(logicalDpi) && logicalDpi > 0)
+        ScreenTwips = 1440.0 / logicalDpi;
+}
+
+double ScreenTwipsPerPixel()
+{
+    return ScreenTwips;
+}
+
 int TwipsToPixels(double twips)
 {
-    return int(RoundHalfEven(twips / TwipsPerPixel));
+    return int(RoundHalfEven(twips / ScreenTwips));
 }
 
 QRect TwipsToPixels(const QRectF &twips)
 {
     return QRect(TwipsToPixels(twips.left()), TwipsToPixels(twips.top()),
                  TwipsToPixels(twips.width()), TwipsToPixels(twips.height()));
+}
+
+double PixelsToTwips(double pixels)
+{
+    return pixels * ScreenTwips;
+}
+
+QSizeF PixelsToTwips(const QSize &pixels)
+{
+    return QSizeF(pixels) * ScreenTwips;
 }
 
 RibbonGeometry SnapshotRibbons(const LayoutRatios &ratios, float clientWidth, float clientHeight,

@@ -5,6 +5,8 @@
 
 #include <QRect>
 #include <QRectF>
+#include <QSize>
+#include <QSizeF>
 #include <QString>
 #include <QStringView>
 
@@ -13,8 +15,18 @@
 
 namespace dlt {
 
-// The window converts twips to pixels at a fixed 15 twips per pixel (96 dots per inch).
-inline constexpr double TwipsPerPixel = 15.0;
+// A twip is 1/1440 inch; the window was designed on a screen of 96 dots per inch.
+inline constexpr double DesignTwipsPerPixel = 15.0;
+// The design's fixed 15 twips per pixel, for callers that do not take the screen's
+// resolution yet; ScreenTwipsPerPixel() is the one that follows the screen.
+inline constexpr double TwipsPerPixel = DesignTwipsPerPixel;
+
+// The screen's resolution, set once at start-up from its logical dots per inch, the ones
+// its fonts are sized by, so that a box as many twips high as a font's points holds the
+// font at any resolution. A value that is not a positive number leaves the design's 96.
+void SetScreenResolution(double logicalDpi);
+// 1440 / the logical dots per inch set last; 15 until a resolution is set.
+double ScreenTwipsPerPixel();
 
 // The window's client area as designed: the design outer size, which holds every control.
 inline constexpr float DesignClientWidth = 11880, DesignClientHeight = 8310;
@@ -60,10 +72,13 @@ LayoutRatios SnapshotLayout(float clientWidth, float clientHeight, int choiceCou
 // slot gives a null rectangle.
 QRectF PlaceSlot(const LayoutRatios &ratios, int slot, float clientWidth, float clientHeight);
 
-// Twips to whole pixels, halves to even; a rectangle converts each of left, top, width and
-// height on its own, as the window's controls take them.
+// Twips to whole pixels at the screen's resolution, halves to even; a rectangle converts
+// each of left, top, width and height on its own, as the window's controls take them.
 int TwipsToPixels(double twips);
 QRect TwipsToPixels(const QRectF &twips);
+// Pixels to twips at the screen's resolution, unrounded.
+double PixelsToTwips(double pixels);
+QSizeF PixelsToTwips(const QSize &pixels);
 
 // The positions, sizes and steps the three progress ribbons draw from, in client twips
 // (counts for CorrectDrawn, TimeTicks, BottomTicks; AnswerRibbonDone is a 0/1 flag).

@@ -21,11 +21,6 @@ void ApplyRange(QScrollBar *bar, const ScrollRange &range)
     bar->setSingleStep(range.smallStep);
 }
 
-QSizeF PixelsToTwips(const QSize &size)
-{
-    return QSizeF(size) * TwipsPerPixel;
-}
-
 } // namespace
 
 PictureViewer::PictureViewer(QWidget *parent)
@@ -122,7 +117,7 @@ QSizeF PictureViewer::outerSizeTwips() const
 
 QPointF PictureViewer::viewOriginTwips() const
 {
-    return QPointF(m_vertical->width(), m_horizontal->height()) * TwipsPerPixel;
+    return QPointF(PixelsToTwips(m_vertical->width()), PixelsToTwips(m_horizontal->height()));
 }
 
 QPointF PictureViewer::sourceOffsetTwips() const

@@ -12,8 +12,8 @@ namespace dlt {
 // Holds a background picture drawn at the top left of its client area and, over it, what was
 // painted into it: the view of the current picture at the scroll offsets, or tiles of a
 // reveal. The painted content is kept across system repaints; a new or cleared background
-// picture drops it. Scroll values are source offsets in twips (15 twips per pixel); the view
-// starts just right of VScroll_T and just below HScroll_T.
+// picture drops it. Scroll values are source offsets in twips, at the screen's resolution;
+// the view starts just right of VScroll_T and just below HScroll_T.
 class PictureViewer : public QFrame
 {
     Q_OBJECT

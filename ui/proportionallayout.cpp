@@ -123,8 +123,8 @@ void ProportionalLayout::setGeometry(const QRect &rect)
         return;
     }
 
-    const auto clientWidth = float(rect.width() * TwipsPerPixel);
-    const auto clientHeight = float(rect.height() * TwipsPerPixel);
+    const auto clientWidth = float(PixelsToTwips(rect.width()));
+    const auto clientHeight = float(PixelsToTwips(rect.height()));
     for (const DirectControl &c : m_direct) {
         if (c.slot >= 0 && c.item->widget())
             place(c.item->widget(), c.slot, rect.topLeft(), clientWidth, clientHeight);
