@@ -60,6 +60,7 @@ expected=(
     usr/share/doc/${package}/README.md
     usr/share/doc/${package}/bank/README.md
     usr/share/doc/${package}/copyright
+    usr/share/doc/${package}/changelog.Debian.gz
 )
 for size in 48 64 128 256; do
     expected+=("usr/share/icons/hicolor/${size}x${size}/apps/${icon}.png")
