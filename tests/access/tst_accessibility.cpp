@@ -387,20 +387,20 @@ void TestAccessibility::timeLabelStaysQuietWhileItTicks()
     QVERIFY(label->isVisible());
     if (!fixedName)
         label->setAccessibleName(QString());
-    QStringList texts;
+    // The first tick shows the time ribbon; from then on a tick changes only texts and sizes.
+    w.tick(1);
+    QStringList texts{label->text()};
     sentEvents.clear();
-    for (int second = 0; second < 5; ++second) {
+    for (int second = 1; second < 5; ++second) {
         w.tick(1);
         texts << label->text();
     }
     texts.removeDuplicates();
     QCOMPARE(texts.size(), 5); // a new text every second
-    QCOMPARE(countEvents(label, QAccessible::NameChanged), fixedName ? 0 : 5);
+    QCOMPARE(countEvents(label, QAccessible::NameChanged), fixedName ? 0 : 4);
     if (fixedName) {
-        // Nothing the ticks do renames a control; the label sends nothing at all.
-        QVERIFY(std::none_of(sentEvents.cbegin(), sentEvents.cend(), [&](const SentEvent &e) {
-            return e.object == label || e.type == QAccessible::NameChanged;
-        }));
+        // Nothing reaches a screen reader from the ticks at all.
+        QCOMPARE(sentEvents.size(), 0);
         QCOMPARE(QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name), u"Време"_s);
     }
 }
