@@ -43,7 +43,7 @@ void setBoxFont(QPlainTextEdit *box, bool bold, bool underline)
 // keeps that stop on the button focused last, and once the elimination help or the lock has
 // disabled it Tab would pass the answers by; so the stop is the selected button, or the
 // first enabled one.
-void SetAnswerTabStop(const std::array<QRadioButton *, 7> &buttons, int choiceCount)
+void setAnswerTabStop(const std::array<QRadioButton *, 7> &buttons, int choiceCount)
 {
     QRadioButton *stop = nullptr;
     for (int slot = 1; slot <= choiceCount; ++slot) {
@@ -242,14 +242,14 @@ void MainForm::LockChoices()
     for (int slot = 1; slot <= m_run.ChoiceCount; ++slot)
         Otgowor[slot]->setEnabled(false);
     cmdTest[5]->setEnabled(false);
-    SetAnswerTabStop(Otgowor, m_run.ChoiceCount);
+    setAnswerTabStop(Otgowor, m_run.ChoiceCount);
 }
 
 void MainForm::UnlockChoices()
 {
     for (int slot = 1; slot <= m_run.ChoiceCount; ++slot)
         Otgowor[slot]->setEnabled(true);
-    SetAnswerTabStop(Otgowor, m_run.ChoiceCount);
+    setAnswerTabStop(Otgowor, m_run.ChoiceCount);
 }
 
 void MainForm::ApplyLockDecision(bool forward)
@@ -299,7 +299,7 @@ void MainForm::onChoiceSelected(int slot)
     if (m_ended || !m_registered)
         return;
     RecordSelection(m_run, slot);
-    SetAnswerTabStop(Otgowor, m_run.ChoiceCount);
+    setAnswerTabStop(Otgowor, m_run.ChoiceCount);
 }
 
 void MainForm::clearChoiceButtons()
@@ -317,7 +317,7 @@ void MainForm::RestoreChosenAnswer()
     // Selecting in code records the selection as a click would.
     if (chosen > 0 && chosen <= m_run.ChoiceCount && m_settings[3] > 0)
         Otgowor[chosen]->setChecked(true);
-    SetAnswerTabStop(Otgowor, m_run.ChoiceCount);
+    setAnswerTabStop(Otgowor, m_run.ChoiceCount);
 }
 
 void MainForm::EliminateWrongChoice()
@@ -331,7 +331,7 @@ void MainForm::EliminateWrongChoice()
         setBoxFont(Text_otg[k], Text_otg[k]->font().bold(), true);
         Otgowor[k]->setEnabled(false);
         DescribeChoices();
-        SetAnswerTabStop(Otgowor, m_run.ChoiceCount);
+        setAnswerTabStop(Otgowor, m_run.ChoiceCount);
     }
     m_run.HelpUsed[q] = 1;
 }
