@@ -119,9 +119,9 @@ QString Describe(const QList<Pair> &pairs)
 enum class Stage { StartScreen, FirstQuestion, AllWrong, AllRight };
 
 // Answers every question (all with a wrong or all with the right choice), asks for the grade
-// on each, lets 11 seconds pass on each (the demo's penalty hold wants 10 a question), runs
-// the last question's clock out and ends the program through "Изход", which writes the
-// report and fills the bottom ribbon.
+// on each, lets 15 seconds pass on each (under the demo's 10 a question the penalty hold
+// would cover the window in dots), runs the last question's clock out and ends the program
+// through "Изход", which writes the report and fills the bottom ribbon.
 bool AnswerEveryQuestion(ShippedWindow &w, bool right)
 {
     const RunState &run = w.form->run();
@@ -132,7 +132,7 @@ bool AnswerEveryQuestion(ShippedWindow &w, bool right)
         const int slot = right ? correct : correct % run.ChoiceCount + 1;
         if (!w.choose(slot) || !w.click(u"cmdTest(1)"_s))
             return false;
-        w.tick(position < run.QuestionCount ? 11 : run.LimitSeconds + 5);
+        w.tick(position < run.QuestionCount ? 15 : run.LimitSeconds + 5);
         if (position < run.QuestionCount && !w.click(u"cmdTest(4)"_s))
             return false;
     }
