@@ -157,7 +157,7 @@ if ! grep -q "^test_dir=${work}/TEST\$" "${postinst}" || ! grep -q "${root}/usr/
 else
     sh -n "${postinst}" || fail "the postinst is not valid sh"
     sh "${postinst}" configure >/dev/null || fail "the postinst failed on a fresh machine"
-    [ "$(stat -c %a "${work}/TEST" 2>/dev/null)" = "777" ] \
+    [ "$(stat -c %a "${work}/TEST" 2>/dev/null)" = "1777" ] \
         || fail "the postinst did not make TEST writable by every user"
     cmp -s "${work}/TEST/${code}.CFG" "${root}/usr/share/dlt/${code}.CFG" \
         || fail "the postinst did not put the demo configuration into TEST"
