@@ -64,17 +64,17 @@ Row FailedRow(const QString &section, const QString &why)
     return Row{section + u": not measured ("_s + why + u')', {}, {}, {}, {}, u"no"_s};
 }
 
-QString Yes(bool met)
+QString Met(bool met)
 {
     return met ? u"yes"_s : u"no"_s;
 }
 
-QString Ms(double ms, int decimals)
+QString FormatMs(double ms, int decimals)
 {
     return QString::number(ms, 'f', decimals) + u" ms"_s;
 }
 
-QString Ratio(double value, double reference)
+QString FormatRatio(double value, double reference)
 {
     if (reference <= 0)
         return {};

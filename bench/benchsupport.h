@@ -49,12 +49,14 @@ QString FormatTable(const QList<Row> &rows);
 // A row for a section that could not measure.
 Row FailedRow(const QString &section, const QString &why);
 
-QString Yes(bool met);
-QString Ms(double ms, int decimals = 3);
-QString Ratio(double value, double reference);
+// The cells: "yes" or "no"; "12.345 ms"; value / reference as "1.23x" (empty without a
+// reference).
+QString Met(bool met);
+QString FormatMs(double ms, int decimals = 3);
+QString FormatRatio(double value, double reference);
 
 double Median(QList<double> values);
-// The nearest-rank percentile (p in 0..100) of a non-empty list.
+// The nearest-rank percentile (p in 0..100); 0 for an empty list.
 double Percentile(QList<double> values, double p);
 
 // A classroom's configuration: shuffled questions and choices, going back, grading, the

@@ -35,8 +35,23 @@ constexpr int ReferenceClicks = 40;
 struct Sample
 {
     QString kind;
-    qint64 ns = 0;
+    qint64 ns = 0;        // until the window has its new state
+    qint64 handlerNs = 0; // until the click's handler returned, before anything is repainted
 };
+
+// Times one gesture; nothing is recorded when it did not happen.
+template<typename Gesture>
+bool Timed(QList<Sample> &samples, const char *kind, const Gesture &gesture)
+{
+    QElapsedTimer clock;
+    clock.start();
+    const bool done = gesture();
+    const qint64 handler = clock.nsecsElapsed();
+    DrainEvents();
+    if (done)
+        samples.append(Sample{QString::fromLatin1(kind), clock.nsecsElapsed(), handler});
+    return done;
+}
 
 QString Otgowor(int slot)
 {
@@ -63,18 +78,9 @@ QString RunStudent(quint32 seed, QList<Sample> &samples)
     FillRegistration(form);
     DrainEvents();
 
-    auto timed = [&samples](const char *kind, const auto &gesture) {
-        QElapsedTimer clock;
-        clock.start();
-        const bool done = gesture();
-        DrainEvents();
-        if (done)
-            samples.append(Sample{QString::fromLatin1(kind), clock.nsecsElapsed()});
-        return done;
-    };
     auto click = [&](const char *kind, const QString &name) {
         QAbstractButton *button = Button(form, name);
-        return timed(kind, [button] { return ClickButton(button); });
+        return Timed(samples, kind, [button] { return ClickButton(button); });
     };
 
     const RunState &run = form.run();
@@ -112,7 +118,7 @@ QString RunStudent(quint32 seed, QList<Sample> &samples)
             return u"the forward button did not move on"_s + where;
     }
     auto *exit = form.findChild<QAction *>(u"mnuKrajtest"_s);
-    if (!exit || !timed("finish", [exit] {
+    if (!exit || !Timed(samples, "finish", [exit] {
             exit->trigger();
             return true;
         }) || platform.ended != 1)
@@ -134,13 +140,8 @@ QString RunReference(QList<Sample> &samples)
     window.setCentralWidget(central);
     window.showMaximized();
     DrainEvents();
-    for (int i = 0; i < ReferenceClicks; ++i) {
-        QElapsedTimer clock;
-        clock.start();
-        ClickButton(button);
-        DrainEvents();
-        samples.append(Sample{QString::fromLatin1(ReferenceKind), clock.nsecsElapsed()});
-    }
+    for (int i = 0; i < ReferenceClicks; ++i)
+        Timed(samples, ReferenceKind, [button] { return ClickButton(button); });
     return clicks == ReferenceClicks ? QString() : u"the reference button missed clicks"_s;
 }
 
@@ -175,13 +176,16 @@ int ResponseChild(quint32 seed)
         return 1;
     }
     for (const Sample &sample : samples)
-        std::printf("sample %s %lld\n", qPrintable(sample.kind), static_cast<long long>(sample.ns));
+        std::printf("sample %s %lld %lld\n", qPrintable(sample.kind), static_cast<long long>(sample.ns),
+                    static_cast<long long>(sample.handlerNs));
     return 0;
 }
 
 QList<Row> ResponseRows(const Options &options)
 {
-    QHash<QString, QList<double>> ms;
+    const QString reference = QString::fromLatin1(ReferenceKind);
+    const QString overall = u"overall"_s;
+    QHash<QString, QList<double>> ms, handlerMs; // by kind, and the overall of every click
     for (int run = 0; run < options.responseRuns; ++run) {
         QProcess process;
         process.setStandardErrorFile(QProcess::nullDevice());
@@ -191,42 +195,46 @@ QList<Row> ResponseRows(const Options &options)
             process.kill();
             return {FailedRow(u"response"_s, u"a scripted run did not finish"_s)};
         }
-        const QStringList lines = QString::fromUtf8(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+        const QStringList lines =
+            QString::fromUtf8(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
         if (lines.isEmpty() || lines.first().startsWith(u"error "_s))
-            return {FailedRow(u"response"_s, lines.isEmpty() ? u"a scripted run printed nothing"_s : lines.first().mid(6))};
+            return {FailedRow(u"response"_s,
+                              lines.isEmpty() ? u"a scripted run printed nothing"_s : lines.first().mid(6))};
         for (const QString &line : lines) {
             const QStringList fields = line.split(u' ');
-            if (fields.size() != 3 || fields[0] != u"sample")
+            if (fields.size() != 4 || fields[0] != u"sample")
                 continue;
-            const double sampleMs = fields[2].toDouble() / 1e6;
-            ms[fields[1]] << sampleMs;
-            if (fields[1] != QLatin1StringView(ReferenceKind))
-                ms[u"overall"_s] << sampleMs;
+            const QString &kind = fields[1];
+            const double total = fields[2].toDouble() / 1e6, handler = fields[3].toDouble() / 1e6;
+            ms[kind] << total;
+            handlerMs[kind] << handler;
+            if (kind != reference) {
+                ms[overall] << total;
+                handlerMs[overall] << handler;
+            }
         }
         std::fprintf(stderr, "\rresponse: %d of %d", run + 1, options.responseRuns);
     }
     std::fprintf(stderr, "\n");
 
-    const QList<double> &reference = ms[QString::fromLatin1(ReferenceKind)];
     QList<Row> rows;
-    const QStringList kinds = ResponseKinds() << u"overall"_s;
-    for (const QString &kind : kinds) {
-        const QList<double> &values = ms[kind];
+    auto add = [&rows](const QString &what, const QList<double> &values, const QList<double> &ref, bool goal) {
         if (values.isEmpty()) {
-            rows << FailedRow(u"response "_s + kind, u"no sample"_s);
-            continue;
+            rows << FailedRow(what, u"no sample"_s);
+            return;
         }
-        const QString n = QString::number(values.size());
         for (const double p : {50.0, 99.0}) {
-            const double value = Percentile(values, p);
-            const double ref = Percentile(reference, p);
-            const bool goal = p > 50;
-            rows << Row{u"click to new state: "_s + KindLabel(kind) + u", p%1 of "_s.arg(p) + n
-                            + u" vs bare button"_s,
-                        Ms(value), Ms(ref), Ratio(value, ref), goal ? u"< 2 ms"_s : QString(),
-                        goal ? Yes(value < 2.0) : QString()};
+            const double value = Percentile(values, p), refValue = Percentile(ref, p);
+            const bool judged = goal && p > 50;
+            rows << Row{what + u", p%1 of %2 vs bare button"_s.arg(p).arg(values.size()), FormatMs(value), FormatMs(refValue),
+                        FormatRatio(value, refValue), judged ? u"< 2 ms"_s : QString(), judged ? Met(value < 2.0) : QString()};
         }
-    }
+    };
+    const QStringList kinds = ResponseKinds() << overall;
+    for (const QString &kind : kinds)
+        add(u"click to new state: "_s + KindLabel(kind), ms[kind], ms[reference], true);
+    // Where the time goes: the handlers themselves, before the window repaints.
+    add(u"click to handler returned: every click"_s, handlerMs[overall], handlerMs[reference], false);
     return rows;
 }
 

@@ -139,10 +139,10 @@ QList<Row> StartupRows(const Options &options)
     const auto mib = [](double k) { return QString::number(k / 1024.0, 'f', 1) + u" MiB"_s; };
     const QString runs = QString::number(options.startupRuns);
     return {
-        Row{u"start-up to idle start screen vs bare window, median of "_s + runs, Ms(ms, 1), Ms(refMs, 1),
-            Ratio(ms, refMs), u"<= 1.5x"_s, Yes(ms <= 1.5 * refMs)},
-        Row{u"peak memory at idle vs bare window, median of "_s + runs, mib(kib), mib(refKiB), Ratio(kib, refKiB),
-            u"<= 1.5x"_s, Yes(kib <= 1.5 * refKiB)},
+        Row{u"start-up to idle start screen vs bare window, median of "_s + runs, FormatMs(ms, 1), FormatMs(refMs, 1),
+            FormatRatio(ms, refMs), u"<= 1.5x"_s, Met(ms <= 1.5 * refMs)},
+        Row{u"peak memory at idle vs bare window, median of "_s + runs, mib(kib), mib(refKiB), FormatRatio(kib, refKiB),
+            u"<= 1.5x"_s, Met(kib <= 1.5 * refKiB)},
     };
 }
 

@@ -112,9 +112,9 @@ QList<Row> ClockRows(const Options &options)
                 .arg(options.clockSeconds).arg(holds),
             QString::number(last.counted) + seconds, QString::number(realSeconds, 'f', 3) + seconds,
             QString::number(double(last.counted) / realSeconds, 'f', 4), u"within 1 tick"_s,
-            Yes(std::abs(drift) < 1.0)},
+            Met(std::abs(drift) < 1.0)},
         Row{u"clock: largest gap between counted and steady seconds at any of %1 ticks"_s.arg(ticks.size()),
-            QString::number(worst, 'f', 3) + seconds, {}, {}, u"< 1 s"_s, Yes(worst < 1.0)},
+            QString::number(worst, 'f', 3) + seconds, {}, {}, u"< 1 s"_s, Met(worst < 1.0)},
     };
 }
 
@@ -154,7 +154,7 @@ QList<Row> HoldRows(const Options &options)
     const double effect = Median(effectMs), plain = Median(plainMs);
     return {Row{u"hold effect: first tick of a penalty hold (30000 dots) vs its next tick, median of %1"_s.arg(
                     options.holdRuns),
-                Ms(effect, 1), Ms(plain, 1), Ratio(effect, plain), u"< 250 ms"_s, Yes(effect < 250.0)}};
+                FormatMs(effect, 1), FormatMs(plain, 1), FormatRatio(effect, plain), u"< 250 ms"_s, Met(effect < 250.0)}};
 }
 
 } // namespace dlt::bench
