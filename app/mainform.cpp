@@ -31,6 +31,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QStyle>
+#include <QScreen>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
@@ -136,11 +137,6 @@ QPushButton *makeButton(QWidget *parent, int index, const QString &caption)
     return button;
 }
 
-QRect toPixels(const QRectF &twips)
-{
-    return QRect(qRound(twips.left() / TwipsPerPixel), qRound(twips.top() / TwipsPerPixel),
-                 qRound(twips.width() / TwipsPerPixel), qRound(twips.height() / TwipsPerPixel));
-}
 
 } // namespace
 
@@ -150,6 +146,9 @@ MainForm::MainForm(Platform &platform, const TestBank &bank, QWidget *parent)
     , m_bank(bank)
 {
     setObjectName(u"MainForm"_s);
+    // Twips become pixels at the screen's own resolution.
+    if (const QScreen *shown = screen())
+        SetScreenResolution(shown->logicalDotsPerInch());
     buildControls();
     buildMenus();
 }
@@ -319,7 +318,7 @@ void MainForm::buildControls()
     for (int slot = 0; slot < 71; ++slot) {
         if (!bySlot[slot] || !design[slot])
             continue;
-        QRect place = toPixels(design[slot]->rect);
+        QRect place = TwipsToPixels(design[slot]->rect);
         if (slot == 28 || slot == 29)
             place.setHeight(bySlot[slot]->sizeHint().height());
         bySlot[slot]->setGeometry(place);
@@ -384,7 +383,7 @@ void MainForm::buildControls()
     // names the receiver it acts on.)
     qApp->installEventFilter(this);
 
-    resize(int(DesignClientWidth / TwipsPerPixel), int(DesignClientHeight / TwipsPerPixel));
+    resize(TwipsToPixels(DesignClientWidth), TwipsToPixels(DesignClientHeight));
 }
 
 void MainForm::buildMenus()
@@ -757,8 +756,8 @@ bool MainForm::eventFilter(QObject *watched, QEvent *event)
         // The ribbons draw in the coordinates the controls have once the window has its
         // final size, which it reaches only after the snapshot (it opens maximised).
         if (m_layoutSnapshotTaken && !m_registered)
-            m_ribbons = SnapshotRibbons(m_ratios, float(m_surface->width() * TwipsPerPixel),
-                                        float(m_surface->height() * TwipsPerPixel), m_run.QuestionCount,
+            m_ribbons = SnapshotRibbons(m_ratios, float(PixelsToTwips(m_surface->width())),
+                                        float(PixelsToTwips(m_surface->height())), m_run.QuestionCount,
                                         m_run.LimitSeconds);
     } else if (event->type() == QEvent::KeyPress) {
         // A key reaches the focused control first, then its parents while they ignore it.

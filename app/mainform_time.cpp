@@ -200,10 +200,10 @@ void MainForm::applyShapeUpdates(const ShapeUpdates &updates)
     for (int i = 0; i < RibbonShapeCount; ++i) {
         const ShapeUpdate &u = updates[size_t(i)];
         if (u.movesShape()) {
-            const QRectF current(Shape_Lenta[i]->geometry().x() * TwipsPerPixel,
-                                 Shape_Lenta[i]->geometry().y() * TwipsPerPixel,
-                                 Shape_Lenta[i]->geometry().width() * TwipsPerPixel,
-                                 Shape_Lenta[i]->geometry().height() * TwipsPerPixel);
+            const QRectF current(PixelsToTwips(Shape_Lenta[i]->geometry().x()),
+                                 PixelsToTwips(Shape_Lenta[i]->geometry().y()),
+                                 PixelsToTwips(Shape_Lenta[i]->geometry().width()),
+                                 PixelsToTwips(Shape_Lenta[i]->geometry().height()));
             Shape_Lenta[i]->setGeometry(TwipsToPixels(u.appliedTo(current)));
         }
         if (u.visible)
@@ -213,7 +213,7 @@ void MainForm::applyShapeUpdates(const ShapeUpdates &updates)
 
 void MainForm::ResetTimeRibbon()
 {
-    dlt::ResetTimeRibbon(m_ribbons, m_ratios, float(m_surface->height() * TwipsPerPixel), m_run.LimitSeconds,
+    dlt::ResetTimeRibbon(m_ribbons, m_ratios, float(PixelsToTwips(m_surface->height())), m_run.LimitSeconds,
                          m_settings[35]);
 }
 
@@ -285,7 +285,7 @@ void MainForm::PaintRevealTile(int step)
     const QImage picture = m_bank.picture(PictureSet::Explanation, m_run.counters.CurrentQuestion);
     if (found != table.end() && !picture.isNull()) {
         const RevealTile tile = RevealTileGeometry(
-            Picture_T->outerSizeTwips(), QSizeF(picture.size()) * TwipsPerPixel, Picture_T->viewOriginTwips(),
+            Picture_T->outerSizeTwips(), PixelsToTwips(picture.size()), Picture_T->viewOriginTwips(),
             int(found - table.begin()));
         Picture_T->paintTile(picture, tile.source, tile.target);
     }

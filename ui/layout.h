@@ -17,9 +17,6 @@ namespace dlt {
 
 // A twip is 1/1440 inch; the window was designed on a screen of 96 dots per inch.
 inline constexpr double DesignTwipsPerPixel = 15.0;
-// The design's fixed 15 twips per pixel, for callers that do not take the screen's
-// resolution yet; ScreenTwipsPerPixel() is the one that follows the screen.
-inline constexpr double TwipsPerPixel = DesignTwipsPerPixel;
 
 // The screen's resolution, set once at start-up from its logical dots per inch, the ones
 // its fonts are sized by, so that a box as many twips high as a font's points holds the

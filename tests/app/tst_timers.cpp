@@ -411,7 +411,7 @@ void TestTimers::revealPaintsEveryTileOnce()
     const int lastTile = int(std::find(table.begin(), table.end(), 100) - table.begin());
     QList<int> missing;
     for (int k = 0; k < 100; ++k) {
-        const RevealTile tile = RevealTileGeometry(viewer->outerSizeTwips(), QSizeF(picture.size()) * TwipsPerPixel,
+        const RevealTile tile = RevealTileGeometry(viewer->outerSizeTwips(), PixelsToTwips(picture.size()),
                                                    viewer->viewOriginTwips(), k);
         const QRect source = TwipsToPixels(tile.source);
         const QPoint target(TwipsToPixels(tile.target.x()), TwipsToPixels(tile.target.y()));
