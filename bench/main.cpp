@@ -152,13 +152,14 @@ int main(int argc, char *argv[])
     const std::map<QString, std::function<QList<Row>(const Options &)>> run = {
         {u"startup"_s, StartupRows}, {u"response"_s, ResponseRows}, {u"clock"_s, ClockRows},
         {u"reveal"_s, RevealRows},   {u"hold"_s, HoldRows}};
+    const QDateTime started = QDateTime::currentDateTime();
     QList<Row> rows;
     for (const QString &section : options.sections)
         rows << run.at(section)(options);
 
     const QRect geometry = QGuiApplication::primaryScreen()->geometry();
-    std::printf("dlt-bench %s, Qt %s, platform %s, screen %dx%d, %d cores\n\n",
-                qPrintable(QDateTime::currentDateTime().toString(Qt::ISODate)), qVersion(),
+    std::printf("dlt-bench started %s, Qt %s, platform %s, screen %dx%d, %d cores\n\n",
+                qPrintable(started.toString(Qt::ISODate)), qVersion(),
                 qPrintable(QGuiApplication::platformName()), geometry.width(), geometry.height(),
                 QThread::idealThreadCount());
     std::printf("%s", FormatTable(rows).toUtf8().constData());

@@ -94,7 +94,8 @@ QList<Row> ClockRows(const Options &options)
     });
     progress.start();
     QEventLoop loop;
-    QTimer::singleShot(options.clockSeconds * 1000 + 500, &loop, &QEventLoop::quit);
+    // Half a second after the last tick wanted; a coarse timer this long would round to seconds.
+    QTimer::singleShot(options.clockSeconds * 1000 + 500, Qt::PreciseTimer, &loop, &QEventLoop::quit);
     loop.exec();
     std::fprintf(stderr, "\n");
 
