@@ -1,6 +1,7 @@
-// The platform of the measurements: a temporary folder stands for the drive root, every
-// message box is answered Yes without being shown, the end of the program is recorded instead
-// of leaving the process, and the steady clock is either the real one or held by the caller.
+// The platform of the measurements: a temporary folder stands for the drive root, message
+// boxes are answered without being shown (Yes to the codes in yesTo, No to any other), the end
+// of the program is recorded instead of leaving the process, and the steady clock is either
+// the real one or held by the caller.
 #pragma once
 
 #include "app/messages.h"
@@ -36,7 +37,7 @@ public:
     bool Ask(const Message &message) override
     {
         asked << message.code;
-        return true;
+        return yesTo.contains(message.code);
     }
     void Notify(const QString &) override {}
     // The real font list: filling the appearance list from it is part of the start-up.
@@ -48,7 +49,11 @@ public:
     Clock clock;
     qint64 heldMs = 0;
     std::mt19937 random;
-    QList<quint8> asked; // codes of the messages answered
+    // A student who takes the elimination help, ends the test and moves on when offered; No
+    // to anything else, so that an unexpected question cannot loop (a results file that cannot
+    // be written asks again on Yes).
+    QList<quint8> yesTo = {MessageCode::EliminateChoice, MessageCode::ConfirmExit, MessageCode::NextQuestion};
+    QList<quint8> asked; // codes of the messages shown, in order
     int ended = 0;
 };
 

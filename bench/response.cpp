@@ -123,6 +123,10 @@ QString RunStudent(quint32 seed, QList<Sample> &samples)
             return true;
         }) || platform.ended != 1)
         return u"\"Изход\" did not end the run"_s;
+    // Only the help's and the end's questions: any other message took part in a timed click.
+    for (const quint8 code : platform.asked)
+        if (code != MessageCode::EliminateChoice && code != MessageCode::ConfirmExit)
+            return u"message %1 came up during the run"_s.arg(code);
     return {};
 }
 
