@@ -1,8 +1,9 @@
 // Fuzz target: the bytes of a bank.json, loaded with every check the build applies to a
 // bank. The folder it is read from also holds the pictures of the shipped and the test
-// banks, so picture names in the input can resolve and be decoded. A bank that loads must
-// keep the promises the program relies on (counts in range, every question complete, a
-// positive finite weight); a broken one aborts, so libFuzzer reports it like a crash.
+// banks and a file "broken.png" that is no picture, so picture names in the input can
+// resolve and be decoded or refused. A bank that loads must keep the promises the program
+// relies on (counts in range, every question complete, a positive finite weight); a broken
+// one aborts, so libFuzzer reports it like a crash.
 #include "bank/testbank.h"
 #include "bank/textnumber.h"
 
@@ -73,6 +74,8 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     Require(Folder->isValid());
     // Registered after Qt's globals are in use, so it runs before they go.
     std::atexit([] { Folder.reset(); });
+    QFile broken(Folder->filePath(u"broken.png"_s));
+    Require(broken.open(QIODevice::WriteOnly) && broken.write("not a picture") > 0);
     for (const QString &source : QString::fromUtf8(DLT_FUZZ_PICTURE_DIRS).split(u'|')) {
         const QDir dir(source);
         for (const QFileInfo &picture : dir.entryInfoList({u"*.png"_s, u"*.jpg"_s}, QDir::Files))

@@ -1,18 +1,22 @@
 // Fuzz target: the bytes of a configuration file, read the way start-up reads it, then the
 // values that start-up and registration derive from its settings and grade rows. A broken
-// promise of the reader (a grade count beyond the thirteen grade records, a setting that
-// does not survive a write and a read, an order that asks a question outside the bank)
-// aborts, so libFuzzer reports it like a crash.
+// promise of the reader (a grade count beyond the thirteen grade records, a setting or a
+// grade row that does not survive the set-up tool's writer and a second read, an order
+// that asks a question outside the bank) aborts, so libFuzzer reports it like a crash.
 #include "assess/results.h"
 #include "assess/score.h"
 #include "config/configfile.h"
+#include "config/cp1251.h"
 #include "run/order.h"
 #include "run/random.h"
 
 #include <QBuffer>
 #include <QByteArray>
 #include <QDateTime>
+#include <QList>
+#include <QStringList>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -55,14 +59,29 @@ ConfigStatus Read(const QByteArray &bytes, ConfigData &data)
     return ReadConfig(buffer, data);
 }
 
-// The settings are whole 16-bit values once read, so the set-up tool's writer must
-// carry every one of them unchanged.
-void CheckSettingsRoundTrip(const Settings &settings)
+// The settings are whole 16-bit values once read, and a grade row holds at most 35
+// characters of the code page, so the set-up tool's writer must carry every setting and
+// every grade row (accepted or skipped) unchanged: what it writes reads back the same.
+void CheckRoundTrip(const Settings &settings, const QByteArray &file, const ConfigData &read)
 {
+    QBuffer buffer;
+    buffer.setData(file);
+    buffer.open(QIODevice::ReadOnly);
+    QList<ConfigRecord> records;
+    Require(ReadRecords(buffer, records) == ConfigStatus::Ok);
+    QStringList rows;
+    for (int i = FirstGradeRecord; i <= std::min<int>(LastGradeRecord, records.size()); ++i) {
+        rows << DecodeGradeRow(records[i - 1].Text);
+        Require(rows.back().size() <= GradeRowCapacity && FirstNonCp1251(rows.back()) == -1);
+    }
     ConfigData again;
-    Require(Read(WriteConfig(settings, {}), again) == ConfigStatus::Ok);
+    Require(Read(WriteConfig(settings, rows), again) == ConfigStatus::Ok);
     Require(again.settings.value == settings.value);
-    Require(again.grades.GradeCount == 0);
+    Require(again.grades.GradeCount == read.grades.GradeCount);
+    for (int k = 1; k <= read.grades.GradeCount; ++k) {
+        Require(again.grades.GradeThreshold[k] == read.grades.GradeThreshold[k]);
+        Require(again.grades.GradeText[k] == read.grades.GradeText[k]);
+    }
 }
 
 void CheckGrades(const GradeScale &scale)
@@ -143,7 +162,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         ApplyCorrections(settings, driveType);
         Require(settings[31] >= 1);
         Require(driveType == 2 || settings[37] == 0);
-        CheckSettingsRoundTrip(settings);
+        CheckRoundTrip(settings, bytes, config);
         CheckResultsFile(settings);
         CheckOrders(settings);
     }
