@@ -219,9 +219,9 @@ QWidget *SetupWindow::BuildSettingsPage(const QList<int> &settings, const QStrin
 
 QWidget *SetupWindow::BuildControl(int k)
 {
-    const SettingControl spec = ControlFor(k, m_questionCount);
+    const SettingControl shape = ControlFor(k, m_questionCount);
     QWidget *control = nullptr;
-    switch (spec.kind) {
+    switch (shape.kind) {
     case ControlKind::Switch:
     case ControlKind::NonZeroSwitch: {
         auto *box = new QCheckBox;
@@ -231,8 +231,8 @@ QWidget *SetupWindow::BuildControl(int k)
     }
     case ControlKind::Number: {
         auto *spin = new QSpinBox;
-        spin->setRange(spec.minimum, spec.maximum);
-        spin->setSuffix(spec.suffix);
+        spin->setRange(shape.minimum, shape.maximum);
+        spin->setSuffix(shape.suffix);
         spin->setMinimumWidth(spin->fontMetrics().horizontalAdvance(u"-32768 мин"_s) + 40);
         connect(spin, &QSpinBox::valueChanged, this, [this, k](int v) { SetSetting(k, v); });
         control = spin;
@@ -240,7 +240,7 @@ QWidget *SetupWindow::BuildControl(int k)
     }
     case ControlKind::Choice: {
         auto *combo = new QComboBox;
-        for (const ChoiceItem &item : spec.choices)
+        for (const ChoiceItem &item : shape.choices)
             combo->addItem(item.text, int(item.value));
         connect(combo, &QComboBox::currentIndexChanged, this,
                 [this, k, combo](int i) { SetSetting(k, combo->itemData(i).toInt()); });
@@ -427,8 +427,8 @@ void SetupWindow::Load(const ConfigText &config, const QString &path, const QStr
 void SetupWindow::ShowSetting(int k)
 {
     const qint16 v = m_settings[k];
-    const SettingControl spec = ControlFor(k, m_questionCount);
-    switch (spec.kind) {
+    const SettingControl shape = ControlFor(k, m_questionCount);
+    switch (shape.kind) {
     case ControlKind::Switch:
         static_cast<QCheckBox *>(m_controls[k])->setChecked(v > 0);
         break;
@@ -437,13 +437,13 @@ void SetupWindow::ShowSetting(int k)
         break;
     case ControlKind::Number: {
         auto *spin = static_cast<QSpinBox *>(m_controls[k]);
-        spin->setRange(std::min<int>(spec.minimum, v), std::max<int>(spec.maximum, v));
+        spin->setRange(std::min<int>(shape.minimum, v), std::max<int>(shape.maximum, v));
         spin->setValue(v);
         break;
     }
     case ControlKind::Choice: {
         auto *combo = static_cast<QComboBox *>(m_controls[k]);
-        while (combo->count() > spec.choices.size())
+        while (combo->count() > shape.choices.size())
             combo->removeItem(combo->count() - 1);
         int index = combo->findData(int(v));
         if (index < 0) {
