@@ -166,6 +166,8 @@ void MainForm::buildControls()
     setBackColour(m_surface, QPalette::Window, 0x808080);
     setFont(designFont(12));
     m_layout = new ProportionalLayout(m_surface);
+    // On a window too small for the design's fonts, every control's font shrinks with it.
+    m_layout->setFontReference(QSizeF(FontReferenceWidth, FontReferenceHeight));
 
     // The question box, the six choice boxes and the explanation box.
     Text_otg[0] = makeTextBox(m_surface, u"Text_otg(0)"_s, designFont(12, true));
@@ -721,11 +723,12 @@ void MainForm::ApplyAppearance()
         p.setColor(QPalette::Text, FromBgr(row(11)));
         box->setPalette(p);
         QFont font = box->font(); // bold and italic stay as designed
-        if (const int points = int(row(2)); points > 0)
-            font.setPointSize(points);
         if (!AppearanceList.value(1).isEmpty())
             font.setFamily(AppearanceList.value(1));
         box->setFont(font);
+        // The layout shows the size chosen scaled to the window, never larger.
+        if (const int points = int(row(2)); points > 0)
+            m_layout->setFontPoints(box, points);
     }
     for (int i = 0; i <= 4; ++i)
         setBackColour(cmdTest[i], QPalette::Button, row(15));

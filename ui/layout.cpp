@@ -2,6 +2,7 @@
 
 #include "bank/textnumber.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace dlt {
@@ -174,6 +175,32 @@ double PixelsToTwips(double pixels)
 QSizeF PixelsToTwips(const QSize &pixels)
 {
     return QSizeF(pixels) * ScreenTwips;
+}
+
+double FontScale(const QSizeF &client, const QSizeF &reference)
+{
+    if (client.isEmpty() || reference.isEmpty())
+        return 1;
+    return std::min({1.0, client.width() / reference.width(), client.height() / reference.height()});
+}
+
+int FontPixels(double points)
+{
+    // A point is 20 twips. The small allowance keeps a size that is a whole number of pixels
+    // (12 pt at 96 dpi, 16 pixels) from losing one to the division's rounding.
+    return std::max(1, int(std::floor(points * 20.0 / ScreenTwips + 1e-6)));
+}
+
+double PixelPoints(int pixels)
+{
+    return pixels * ScreenTwips / 20.0;
+}
+
+double ScaledPoints(double points, double scale)
+{
+    if (scale >= 1)
+        return points;
+    return PixelPoints(FontPixels(points * scale));
 }
 
 RibbonGeometry SnapshotRibbons(const LayoutRatios &ratios, float clientWidth, float clientHeight,

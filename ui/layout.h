@@ -69,6 +69,27 @@ LayoutRatios SnapshotLayout(float clientWidth, float clientHeight, int choiceCou
 // slot gives a null rectangle.
 QRectF PlaceSlot(const LayoutRatios &ratios, int slot, float clientWidth, float clientHeight);
 
+// Fonts on a small client area. The design's fonts fit their boxes on a client area of at
+// least this size, 1024 x 600 pixels at 96 dpi; on a smaller one every control's font is
+// shown smaller, in proportion to the window. The shipped test's texts fit at their set
+// sizes from 1022 x 528 pixels on, but a box's margins and frame do not shrink with its
+// font: with a reference height of 528 the question box would show less than two lines on
+// a client 361 pixels high (a screen of 768 at 200 %); from about 580 on it shows them.
+inline constexpr float FontReferenceWidth = 15360, FontReferenceHeight = 9000;
+
+// The factor a control's font is shown at on a client area (both in twips): the smaller of
+// width / reference width and height / reference height, and never above 1. An empty
+// client or reference gives 1.
+double FontScale(const QSizeF &client, const QSizeF &reference);
+
+// A font of `points` shown at `scale`: rounded down to whole pixels at the screen's
+// resolution (a point is 20 twips), at least one pixel; at a scale of 1 or more, `points`
+// exactly, whether or not that is a whole number of pixels.
+double ScaledPoints(double points, double scale);
+// The same in whole pixels, and back: the steps in which a font is made smaller still.
+int FontPixels(double points);
+double PixelPoints(int pixels);
+
 // Twips to whole pixels at the screen's resolution, halves to even; a rectangle converts
 // each of left, top, width and height on its own, as the window's controls take them.
 int TwipsToPixels(double twips);

@@ -1,5 +1,6 @@
 // Places the main window's controls at the same proportions of its client area as in the
-// design, from the ratios of the layout snapshot.
+// design, from the ratios of the layout snapshot, and shows their fonts smaller on a client
+// area too small for them.
 #pragma once
 
 #include "ui/layout.h"
@@ -7,6 +8,7 @@
 #include <QLayout>
 #include <QList>
 #include <QPointer>
+#include <QSizeF>
 
 namespace dlt {
 
@@ -38,6 +40,22 @@ public:
     // The control registered for a slot, or nullptr.
     QWidget *control(int slot) const;
 
+    // Fonts follow the client area once a reference size (twips) is given: each control's
+    // font is shown at its set size times FontScale(client, reference), in whole pixels,
+    // never above the set size. A one-line box (a read-only one for its text, an editable
+    // one for the height of its font) and a combo box (for its widest entry) that still
+    // cannot show its text is given a font a pixel smaller, and again, until it can; a
+    // read-only box is checked again whenever its text changes. Without a reference the
+    // layout leaves the fonts alone.
+    void setFontReference(const QSizeF &twips);
+    // The size in points a control's font is set to: taken from its font when it is added,
+    // changed here (the appearance the user chose). The control shows it at once, scaled.
+    void setFontPoints(QWidget *w, double points);
+    // The set size of a control, 0 for one not registered.
+    double fontPoints(const QWidget *w) const;
+    // The factor of the last placement; 1 before it and without a reference.
+    double fontScale() const { return m_fontScale; }
+
     void addItem(QLayoutItem *item) override;
     QLayoutItem *itemAt(int index) const override;
     QLayoutItem *takeAt(int index) override;
@@ -59,11 +77,25 @@ private:
         int slot;
     };
 
+    struct FontControl
+    {
+        QPointer<QWidget> widget;
+        double points; // the set size
+    };
+
     void place(QWidget *w, int slot, const QPoint &origin, float clientWidth, float clientHeight) const;
     void keepComboHeights() const;
+    void registerFont(QWidget *w);
+    // Shows a control's font at the current scale, a smaller one where its text needs it.
+    void applyFont(const FontControl &c) const;
+    bool fontsFollow() const { return m_hasReference && m_placed; }
 
     QList<DirectControl> m_direct;
     QList<NestedControl> m_nested;
+    QList<FontControl> m_fonts;
+    QSizeF m_fontReference;
+    bool m_hasReference = false;
+    double m_fontScale = 1;
     LayoutRatios m_ratios;
     bool m_hasRatios = false;
     bool m_placed = false;

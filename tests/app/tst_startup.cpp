@@ -290,7 +290,6 @@ void TestStartup::resizeKeepsProportions()
     QVERIFY(w.start());
     QWidget *surface = w.form->centralWidget();
     auto *combo = w.find<QComboBox>(u"klas(0)"_s);
-    const int comboHeight = combo->height();
     const QSize chrome = w.form->size() - surface->size();
     // 1.3 times the design client area of 11880 x 8310 twips at 15 twips a pixel.
     w.form->resize(QSize(1030, 720) + chrome);
@@ -313,8 +312,8 @@ void TestStartup::resizeKeepsProportions()
     const RibbonGeometry &ribbons = w.form->ribbons();
     QVERIFY(qAbs(ribbons.RestHeight - 7798) < 2);
     QCOMPARE(ribbons.AnswerStep, float(qRound(ribbons.RestHeight) / 20));
-    // The combo boxes keep their own height.
-    QCOMPARE(combo->height(), comboHeight);
+    // The combo boxes keep the height their font gives them, not a proportional one.
+    QCOMPARE(combo->height(), combo->sizeHint().height());
     QVERIFY(qAbs(combo->x() - 693) <= 1);
 }
 

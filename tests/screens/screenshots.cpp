@@ -1,7 +1,8 @@
-// dlt-screenshots [FOLDER]: renders the real window with the shipped test and its demo
-// configuration, maximised on an offscreen 1366 x 768 screen at 100 %, and saves the start
-// screen, a question being answered and its explanation as PNG files in FOLDER (by default
-// docs/screenshots of the source tree). The run happens in a temporary folder.
+// dlt-screenshots [FOLDER [WIDTHxHEIGHT@PERCENT]]: renders the real window with the shipped
+// test and its demo configuration, maximised on an offscreen screen (by default 1366 x 768 at
+// 100 %), and saves the start screen, a question being answered and its explanation as PNG
+// files in FOLDER (by default docs/screenshots of the source tree). The run happens in a
+// temporary folder.
 #include "shippedwindow.h"
 
 #include <QDir>
@@ -51,13 +52,22 @@ bool AnswerUpTo(ShippedWindow &w, int position)
 
 int main(int argc, char *argv[])
 {
+    // The screen: native pixels and a scaling, which Qt takes from the logical dots per inch.
+    int width = 1366, height = 768, percent = 100;
+    if (argc > 2 && std::sscanf(argv[2], "%dx%d@%d", &width, &height, &percent) != 3) {
+        std::fprintf(stderr, "the screen is given as WIDTHxHEIGHT@PERCENT, as 1024x768@150\n");
+        return 1;
+    }
     QTemporaryDir scratch;
     const QString screen = scratch.filePath(u"screen.json"_s);
     QFile config(screen);
     if (!scratch.isValid() || !config.open(QIODevice::WriteOnly))
         return 1;
-    config.write(R"({"synchronousWindowSystemEvents": true, "windowFrameMargins": false, "screens": [)"
-                 R"({"name": "lab", "x": 0, "y": 0, "width": 1366, "height": 768, "logicalDpi": 96}]})");
+    config.write(QStringLiteral(R"({"synchronousWindowSystemEvents": true, "windowFrameMargins": false, "screens": [)"
+                                R"({"name": "lab", "x": 0, "y": 0, "width": %1, "height": %2, )"
+                                R"("logicalDpi": %3, "logicalBaseDpi": 96, "dpr": 1.0}]})")
+                     .arg(width).arg(height).arg(96 * percent / 100)
+                     .toUtf8());
     config.close();
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screen.toLocal8Bit());
 

@@ -10,13 +10,18 @@
 #include "run/display.h"
 #include "ui/layout.h"
 
+#include <QAbstractButton>
+#include <QAction>
+#include <QComboBox>
 #include <QFontInfo>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTimer>
 
 #include <algorithm>
 #include <map>
@@ -30,9 +35,9 @@ namespace {
 
 using Pair = QPair<QString, QString>;
 
-// The smallest screen, in device-independent pixels, on which the shipped texts fit their
-// boxes at the shipped 12 pt. Below it (1024 x 768 and 1366 x 768 at 150 % or 200 %, 1920 x
-// 1080 at 200 %) the boxes shrink with the window while the fonts do not.
+// The smallest screen, in device-independent pixels, on which the option buttons are large
+// enough for the style's round indicator. Below it (1024 x 768 and 1366 x 768 at 150 % or
+// 200 %, 1920 x 1080 at 200 %) the buttons shrink with the window and the indicator does not.
 constexpr QSize RoomyScreen(1024, 720);
 
 // Pairs of the window's controls that the design lays over each other, each pair in slot order.
@@ -113,6 +118,52 @@ QString Describe(const QList<Pair> &pairs)
     for (const Pair &p : pairs)
         parts << p.first + u" / "_s + p.second;
     return parts.join(u", "_s);
+}
+
+// The window's client area in twips.
+QSizeF ClientTwips(const ShippedWindow &w)
+{
+    return PixelsToTwips(w.surface()->size());
+}
+
+// The controls' fonts as designed.
+struct DesignFont
+{
+    double points;
+    bool bold = false;
+    bool italic = false;
+};
+
+const std::map<QString, DesignFont> &DesignFonts()
+{
+    static const std::map<QString, DesignFont> fonts = [] {
+        std::map<QString, DesignFont> f;
+        f[u"Text_otg(0)"_s] = {12, true};
+        for (int slot = 1; slot <= 6; ++slot)
+            f[u"Text_otg(%1)"_s.arg(slot)] = {12};
+        f[u"Text_otg(7)"_s] = {12, true, true};
+        for (int i = 0; i <= 4; ++i)
+            f[u"cmdTest(%1)"_s.arg(i)] = {12};
+        f[u"cmdTest(5)"_s] = {24, true};
+        for (int slot = 1; slot <= 6; ++slot)
+            f[u"Otgowor(%1)"_s.arg(slot)] = {8.25};
+        f[u"Label1(0)"_s] = {12};
+        f[u"Label1(1)"_s] = {12};
+        f[u"Text_Dru(0)"_s] = {11.25};
+        for (int i = 1; i <= 5; ++i)
+            f[u"Text_Dru(%1)"_s.arg(i)] = {12};
+        f[u"klas(0)"_s] = {12};
+        f[u"klas(1)"_s] = {12};
+        return f;
+    }();
+    return fonts;
+}
+
+// The one-line boxes and the combo boxes, whose font may be a pixel or more smaller still
+// where their text needs it.
+bool FitsItsText(const QWidget *control)
+{
+    return qobject_cast<const QLineEdit *>(control) || qobject_cast<const QComboBox *>(control);
 }
 
 // How far the run has gone when a check looks at the window.
@@ -212,6 +263,9 @@ private slots:
     void measureAgreesWithTheBox();
     void shippedTextsFitTheirBoxes_data();
     void shippedTextsFitTheirBoxes();
+    void fontsFollowTheWindow_data();
+    void fontsFollowTheWindow();
+    void chosenSizeIsScaledAndKept();
 
 private:
     // The checks only look at the window: each stage's window is built once and shared.
@@ -583,6 +637,16 @@ void ScreenTest::shippedTextsFitTheirBoxes_data()
     }
     QTest::newRow("the percentage box shows every percentage whole") << u"Text_Dru(2)"_s << percents;
     QTest::newRow("the grade box shows every grade of the shipped scale whole") << u"Text_Dru(3)"_s << grades;
+    // The combo boxes: their entries are what the student picks from.
+    QStringList numbers, classes;
+    for (int number = 1; number <= 30; ++number)
+        numbers << (number < 10 ? u" "_s : QString()) + QString::number(number);
+    for (int grade : {9, 10, 11, 12}) {
+        for (const QString &letter : {u"а"_s, u"б"_s, u"в"_s, u"г"_s, u"д"_s, u"е"_s})
+            classes << (grade < 10 ? u" "_s : QString()) + QString::number(grade) + letter;
+    }
+    QTest::newRow("the number in class box shows every number whole") << u"klas(0)"_s << numbers;
+    QTest::newRow("the class box shows every class whole") << u"klas(1)"_s << classes;
 }
 
 void ScreenTest::shippedTextsFitTheirBoxes()
@@ -592,11 +656,23 @@ void ScreenTest::shippedTextsFitTheirBoxes()
     ShippedWindow *window = windowAt(Stage::StartScreen);
     QVERIFY(window);
     ShippedWindow &w = *window;
-    if (!IsRoomy(w.form.get()))
-        QSKIP("the shipped 12 pt texts need a screen of at least 1024 x 720 device-independent pixels");
     QVERIFY(!texts.isEmpty());
     QStringList cut;
-    if (auto *edit = w.find<QPlainTextEdit>(box)) {
+    if (auto *combo = w.find<QComboBox>(box)) {
+        // Every entry the student may pick, in the combo box's edit field.
+        QCOMPARE(combo->count(), texts.size());
+        QVERIFY(combo->isVisible());
+        const QLineEdit *edit = combo->lineEdit();
+        QCOMPARE(edit->font(), combo->font());
+        const QFontMetricsF metrics(edit->font());
+        for (int i = 0; i < combo->count(); ++i) {
+            QCOMPARE(combo->itemText(i), texts[i]);
+            if (metrics.horizontalAdvance(texts[i]) > LineEditTextRect(edit).width()
+                || metrics.height() > LineEditTextRect(edit).height())
+                cut << u"%1 (%2 px in %3)"_s.arg(texts[i]).arg(metrics.horizontalAdvance(texts[i]))
+                           .arg(QDebug::toString(LineEditTextRect(edit)));
+        }
+    } else if (auto *edit = w.find<QPlainTextEdit>(box)) {
         // The question box scrolls: its text may run below, but no line may be wider than the
         // box, and two whole lines, the question's number and its first words, show at once.
         // A choice has no such allowance: the student reads it without scrolling.
@@ -608,16 +684,130 @@ void ScreenTest::shippedTextsFitTheirBoxes()
                            .arg(fit.textHeight).arg(fit.widestLine).arg(fit.width).arg(fit.height);
         }
     } else {
+        // Each text as the run puts it into the box, in the font the box then takes.
         auto *line = w.find<QLineEdit>(box);
         QVERIFY(line);
+        const QString before = line->text();
         for (const QString &text : texts) {
+            line->setText(text);
             if (!LineEditShows(line, text))
-                cut << u"%1 (%2 px in %3)"_s.arg(text).arg(QFontMetricsF(line->font()).horizontalAdvance(text))
-                           .arg(QDebug::toString(LineEditTextRect(line)));
+                cut << u"%1 (%2 px in %3, %4 pt)"_s.arg(text).arg(QFontMetricsF(line->font()).horizontalAdvance(text))
+                           .arg(QDebug::toString(LineEditTextRect(line))).arg(line->font().pointSizeF());
         }
+        line->setText(before);
     }
     QVERIFY2(cut.isEmpty(), qPrintable(u"%1 of %2 cut off: "_s.arg(cut.size()).arg(texts.size())
                                        + cut.mid(0, 5).join(u"; "_s)));
+}
+
+void ScreenTest::fontsFollowTheWindow_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<Stage>("stage");
+    for (const auto &[name, font] : DesignFonts()) {
+        QTest::newRow(qPrintable(name + u" on the start screen"_s)) << name << Stage::StartScreen;
+        QTest::newRow(qPrintable(name + u" after a whole run"_s)) << name << Stage::AllRight;
+    }
+}
+
+void ScreenTest::fontsFollowTheWindow()
+{
+    QFETCH(QString, control);
+    QFETCH(Stage, stage);
+    ShippedWindow *window = windowAt(stage);
+    QVERIFY(window);
+    ShippedWindow &w = *window;
+    const QWidget *widget = w.find<QWidget>(control);
+    QVERIFY(widget);
+    const DesignFont design = DesignFonts().at(control);
+    const QFont font = widget->font();
+    // Marks on the choices (bold for the right one, underlined for the student's) come and go
+    // with the run; the design's bold and italic stay.
+    if (!control.startsWith(u"Text_otg(") || control == u"Text_otg(0)" || control == u"Text_otg(7)")
+        QCOMPARE(font.bold(), design.bold);
+    QCOMPARE(font.italic(), design.italic);
+
+    const double scale = FontScale(ClientTwips(w), QSizeF(FontReferenceWidth, FontReferenceHeight));
+    const bool roomy = ClientTwips(w).width() >= FontReferenceWidth && ClientTwips(w).height() >= FontReferenceHeight;
+    QCOMPARE(scale == 1, roomy);
+    const QString where = u"%1 at %2 pt on a client of %3 x %4 (scale %5)"_s.arg(control).arg(font.pointSizeF())
+                              .arg(w.surface()->width()).arg(w.surface()->height()).arg(scale);
+    if (roomy) {
+        // On a client at least as large as the reference nothing changes.
+        QVERIFY2(font.pointSizeF() == design.points, qPrintable(where));
+        return;
+    }
+    // Smaller, in whole pixels: the set size times the scale, rounded down; a one-line box
+    // or a combo box as much smaller still as its text needs.
+    const double scaled = ScaledPoints(design.points, scale);
+    QVERIFY2(scaled < design.points, qPrintable(where));
+    QCOMPARE(QFontInfo(font).pixelSize(), FontPixels(font.pointSizeF()));
+    if (FitsItsText(widget))
+        QVERIFY2(font.pointSizeF() <= scaled && font.pointSizeF() > 0, qPrintable(where));
+    else
+        QVERIFY2(font.pointSizeF() == scaled, qPrintable(where));
+}
+
+void ScreenTest::chosenSizeIsScaledAndKept()
+{
+    ShippedWindow w;
+    QVERIFY(w.open());
+    const Settings settingsBefore = w.form->settings();
+    // The size list offers 8 to 14 points: 14 is chosen and kept with "Запис".
+    bool saved = false;
+    QTimer::singleShot(0, w.form.get(), [&] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        auto *sizes = dialog ? dialog->findChild<QListWidget *>(u"List_font(1)"_s) : nullptr;
+        auto *save = dialog ? dialog->findChild<QAction *>(u"mnu_zapis"_s) : nullptr;
+        if (!sizes || !save)
+            return;
+        const auto fourteen = sizes->findItems(u"14"_s, Qt::MatchExactly);
+        if (fourteen.size() != 1)
+            return;
+        sizes->setCurrentItem(fourteen.first());
+        save->trigger();
+        saved = true;
+    });
+    QVERIFY(w.trigger(u"mnu_cwiat_fint"_s));
+    QVERIFY(saved);
+    QCOMPARE(w.form->appearanceList().value(2), u"14"_s);
+
+    const QSizeF reference(FontReferenceWidth, FontReferenceHeight);
+    // Every text box at the size chosen, scaled to this window; the rest at their own.
+    const auto checkFonts = [&](const QString &when) {
+        const double scale = FontScale(ClientTwips(w), reference);
+        for (int i = 0; i <= 7; ++i) {
+            const QFont font = w.find<QWidget>(u"Text_otg(%1)"_s.arg(i))->font();
+            QVERIFY2(font.pointSizeF() == ScaledPoints(14, scale),
+                     qPrintable(u"Text_otg(%1) at %2 pt %3"_s.arg(i).arg(font.pointSizeF()).arg(when)));
+        }
+        QCOMPARE(w.find<QWidget>(u"Text_otg(0)"_s)->font().bold(), true);
+        QCOMPARE(w.find<QWidget>(u"Text_otg(7)"_s)->font().italic(), true);
+        QCOMPARE(w.find<QWidget>(u"cmdTest(0)"_s)->font().pointSizeF(), ScaledPoints(12, scale));
+        // The list and the settings are what the user and the configuration made them.
+        QCOMPARE(w.form->appearanceList().value(2), u"14"_s);
+        QVERIFY(w.form->settings().value == settingsBefore.value);
+    };
+    checkFonts(u"maximised"_s);
+    if (QTest::currentTestFailed())
+        return;
+
+    // A client of half the reference: smaller fonts, from the size chosen.
+    const QSize full = w.form->size();
+    const QSize client = w.surface()->size();
+    const int menu = w.form->height() - w.surface()->height();
+    w.form->showNormal();
+    w.form->resize(TwipsToPixels(FontReferenceWidth / 2), TwipsToPixels(FontReferenceHeight / 2) + menu);
+    QCoreApplication::sendPostedEvents();
+    QVERIFY(FontScale(ClientTwips(w), reference) <= 0.5);
+    checkFonts(u"at half the reference"_s);
+    if (QTest::currentTestFailed())
+        return;
+    // Back to the whole screen: the fonts as they were.
+    w.form->resize(full);
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(w.surface()->size(), client);
+    checkFonts(u"on the whole screen again"_s);
 }
 
 QTEST_MAIN(ScreenTest)
