@@ -20,18 +20,22 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QFrame>
+#include <QHash>
+#include <QIconEngine>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <QStyle>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
@@ -137,6 +141,70 @@ QPushButton *makeButton(QWidget *parent, int index, const QString &caption)
     return button;
 }
 
+// The arrows of the back and forward buttons: a white arrow on a green disc lit from the top
+// left, drawn at the size the button asks for (twice or more of it on a scaled screen) and
+// kept. The style's own arrows are image files, and the first image file read costs the
+// start-up more than all the drawing.
+class ArrowIconEngine : public QIconEngine
+{
+public:
+    explicit ArrowIconEngine(Qt::ArrowType direction) : m_direction(direction) {}
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const qreal ratio = painter->device()->devicePixelRatio();
+        painter->drawPixmap(rect, pixmap((QSizeF(rect.size()) * ratio).toSize(), mode, state));
+    }
+
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State) override
+    {
+        const quint64 key = quint64(size.width()) << 40 | quint64(size.height()) << 8 | quint64(mode);
+        if (const auto kept = m_drawn.constFind(key); kept != m_drawn.cend())
+            return *kept;
+        QPixmap drawn = draw(size);
+        // Disabled and selected arrows are derived by the style, as it does for its own icons.
+        if (mode != QIcon::Normal && mode != QIcon::Active) {
+            QStyleOption option;
+            option.palette = QApplication::palette();
+            drawn = QApplication::style()->generatedIconPixmap(mode, drawn, &option);
+        }
+        m_drawn.insert(key, drawn);
+        return drawn;
+    }
+
+    QIconEngine *clone() const override { return new ArrowIconEngine(m_direction); }
+
+private:
+    QPixmap draw(const QSize &size) const
+    {
+        QPixmap pixmap(size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        // A unit square, centred in the pixmap.
+        const int side = qMin(size.width(), size.height());
+        painter.translate((size.width() - side) / 2.0, (size.height() - side) / 2.0);
+        painter.scale(side, side);
+        QLinearGradient light(0.2, 0.2, 0.62, 0.62);
+        light.setColorAt(0, QColor(0x7e, 0xc3, 0x3b));
+        light.setColorAt(1, QColor(0x3a, 0x77, 0x14));
+        painter.setPen(QPen(QColor(0x0c, 0x4e, 0x00), 0.045));
+        painter.setBrush(light);
+        painter.drawEllipse(QPointF(0.5, 0.5), 0.44, 0.44);
+        if (m_direction == Qt::RightArrow) {
+            painter.translate(1, 0);
+            painter.scale(-1, 1);
+        }
+        painter.setPen(QPen(Qt::white, 0.14, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPolyline(QPolygonF{{0.47, 0.25}, {0.245, 0.5}, {0.47, 0.75}});
+        painter.drawLine(QPointF(0.27, 0.5), QPointF(0.79, 0.5));
+        return pixmap;
+    }
+
+    Qt::ArrowType m_direction;
+    QHash<quint64, QPixmap> m_drawn;
+};
 
 } // namespace
 
@@ -244,10 +312,10 @@ void MainForm::buildControls()
     cmdTest[2]->setToolTip(u"Извежда обяснения към зададения въпрос"_s);
     cmdTest[2]->setCursor(Qt::SizeAllCursor);
     cmdTest[3] = makeButton(m_surface, 3, QString());
-    cmdTest[3]->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
+    cmdTest[3]->setIcon(QIcon(new ArrowIconEngine(Qt::LeftArrow)));
     cmdTest[3]->setToolTip(u"Позволява връщане към предходен въпрос за корекция/преглед"_s);
     cmdTest[4] = makeButton(m_surface, 4, QString());
-    cmdTest[4]->setIcon(style()->standardIcon(QStyle::SP_ArrowForward));
+    cmdTest[4]->setIcon(QIcon(new ArrowIconEngine(Qt::RightArrow)));
     cmdTest[4]->setToolTip(u"Позволява преминаване към следващ въпрос"_s);
     for (int i : {3, 4})
         cmdTest[i]->setCursor(Qt::SizeHorCursor);
