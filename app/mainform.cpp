@@ -1,5 +1,6 @@
 #include "app/mainform.h"
 
+#include "app/boxtext.h"
 #include "app/messages.h"
 #include "app/permutationtables.h"
 #include "app/platform.h"
@@ -239,13 +240,9 @@ void MainForm::buildControls()
 
     // The question box, the six choice boxes and the explanation box.
     Text_otg[0] = makeTextBox(m_surface, u"Text_otg(0)"_s, designFont(12, true));
-    Text_otg[0]->setPlainText(u"Тук се изписва текстът на задавания въпрос\n"_s);
-    for (int slot = 1; slot <= 6; ++slot) {
+    for (int slot = 1; slot <= 6; ++slot)
         Text_otg[slot] = makeTextBox(m_surface, u"Text_otg(%1)"_s.arg(slot), designFont(12));
-        Text_otg[slot]->setPlainText(u"Тук се изписва текстът на "_s + ordinal(slot) + u" възможен отговор\n"_s);
-    }
     Text_otg[7] = makeTextBox(m_surface, u"Text_otg(7)"_s, designFont(12, true, true));
-    Text_otg[7]->setPlainText(InitialExplanationText());
 
     Frame1 = new QFrame(m_surface);
     Frame1->setObjectName(u"Frame1"_s);
@@ -282,7 +279,6 @@ void MainForm::buildControls()
     Text_Dru[4] = makeInfoBox(m_surface, u"Text_Dru(4)"_s,
                               u"/Трябва да се въведат Име, презиме, фамилия;    №;    клас/"_s, QString());
     Text_Dru5 = makeTextBox(m_surface, u"Text_Dru(5)"_s, designFont(12));
-    Text_Dru5->setPlainText(StartInstructionsText());
     Text_Dru5->hide();
 
     for (int i = 0; i < 2; ++i) {
@@ -394,6 +390,14 @@ void MainForm::buildControls()
         bySlot[slot]->setGeometry(place);
         m_layout->addControl(bySlot[slot], slot);
     }
+
+    // The boxes' first texts, once the boxes have their design size: a text is laid out for
+    // the width of its box, so a text given earlier is laid out twice.
+    SetBoxText(Text_otg[0], u"Тук се изписва текстът на задавания въпрос\n"_s);
+    for (int slot = 1; slot <= 6; ++slot)
+        SetBoxText(Text_otg[slot], u"Тук се изписва текстът на "_s + ordinal(slot) + u" възможен отговор\n"_s);
+    SetBoxText(Text_otg[7], InitialExplanationText());
+    SetBoxText(Text_Dru5, StartInstructionsText());
 
     // What a screen reader says of each control. A button with a caption is named by it and
     // a control with a tooltip is described by it, as the toolkit does when neither is set;
@@ -748,7 +752,7 @@ void MainForm::onCommand(int index)
         if (m_run.counters.CurrentQuestion == 0)
             StartRun();
         else
-            Text_otg[7]->setPlainText(m_bank.explanation(0));
+            SetBoxText(Text_otg[7], m_bank.explanation(0));
         break;
     case 1:
         if (m_run.ChosenAnswer[m_run.counters.CurrentQuestion] > 0 && m_run.counters.MaxPosition > 1)
@@ -805,7 +809,7 @@ void MainForm::ApplyAppearance()
 void MainForm::showHelpText(const QString &text)
 {
     if (!m_ended)
-        Text_otg[7]->setPlainText(text);
+        SetBoxText(Text_otg[7], text);
 }
 
 void MainForm::onMaterialInfo()
@@ -816,7 +820,7 @@ void MainForm::onMaterialInfo()
         mnu_help_dopuln_pomosh->setEnabled(false);
         return;
     }
-    Text_otg[7]->setPlainText(m_bank.explanation(0));
+    SetBoxText(Text_otg[7], m_bank.explanation(0));
 }
 
 bool MainForm::eventFilter(QObject *watched, QEvent *event)

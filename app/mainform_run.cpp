@@ -2,6 +2,7 @@
 // and the clocks.
 #include "app/mainform.h"
 
+#include "app/boxtext.h"
 #include "app/messages.h"
 #include "app/permutationtables.h"
 #include "app/platform.h"
@@ -177,12 +178,12 @@ void MainForm::ResolveQuestion()
 void MainForm::ShowQuestion()
 {
     const int q = m_run.counters.CurrentQuestion;
-    Text_otg[0]->setPlainText(QuestionBoxText(m_run.counters.Position, m_bank.questionText(q)));
+    SetBoxText(Text_otg[0], QuestionBoxText(m_run.counters.Position, m_bank.questionText(q)));
     Text_otg[0]->setToolTip(WeightTooltip(m_settings, m_bank.weightRow(q)));
     Text_otg[1]->setToolTip(HintTooltip(m_settings, m_bank.answerRow(q, 0)));
     for (int slot = 1; slot <= m_run.ChoiceCount; ++slot) {
         const int row = m_run.ChoiceOrder.at(slot - 1).digitValue();
-        Text_otg[slot]->setPlainText(ChoicePrefix(m_settings[41], slot) + m_bank.answerRow(q, row));
+        SetBoxText(Text_otg[slot], ChoicePrefix(m_settings[41], slot) + m_bank.answerRow(q, row));
     }
     const qint16 correct = CorrectSlotFor(m_run.ChoiceOrder, m_bank.correctAnswerRow(q));
     if (correct > 0)
@@ -232,7 +233,7 @@ void MainForm::DescribeChoices()
 
 void MainForm::ClearFeedback()
 {
-    Text_otg[7]->setPlainText(u" "_s);
+    SetBoxText(Text_otg[7], u" "_s);
     Text_Dru[2]->clear();
     Text_Dru[3]->clear();
 }
@@ -269,7 +270,7 @@ void MainForm::ExplainQuestion()
     if (AnyFeedback(m_settings))
         LockChoices();
     if (m_settings[6] > 0) {
-        Text_otg[7]->setPlainText(m_bank.explanation(q));
+        SetBoxText(Text_otg[7], m_bank.explanation(q));
         m_run.PictureSource = 0;
         if (m_bank.hasPicture(PictureSet::Question, q))
             m_run.PictureSource = 1;

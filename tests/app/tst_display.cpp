@@ -1,9 +1,13 @@
-// What the window draws by itself: the arrows of the back and forward buttons.
+// What the window draws by itself and how its boxes take new texts: the arrows of the back
+// and forward buttons, and a new text shown from its start.
 #include "windowtest.h"
+
+#include "app/boxtext.h"
 
 #include <QIcon>
 #include <QImage>
 #include <QPushButton>
+#include <QScrollBar>
 
 using namespace Qt::StringLiterals;
 using namespace dlt;
@@ -61,6 +65,9 @@ class TestDisplay : public QObject
 private slots:
     void arrowsPointTheirWay_data();
     void arrowsPointTheirWay();
+    void newTextLeavesTheBoxAsSetPlainTextDoes_data();
+    void newTextLeavesTheBoxAsSetPlainTextDoes();
+    void scrolledExplanationShowsTheNextTextFromItsTop();
 };
 
 void TestDisplay::arrowsPointTheirWay_data()
@@ -107,6 +114,110 @@ void TestDisplay::arrowsPointTheirWay()
     const QColor grey = MeanColour(disabled, 1, 1);
     QVERIFY(grey.isValid());
     QVERIFY2(grey.hsvSaturation() < shaded.hsvSaturation() / 3, "the disabled arrow keeps its colour");
+}
+
+namespace {
+
+QString Lines(int count, const QString &word)
+{
+    QStringList lines;
+    for (int i = 1; i <= count; ++i)
+        lines << word + u' ' + QString::number(i);
+    return lines.join(u'\n');
+}
+
+// A read-only box as the window makes them, shown at a size that holds a few lines.
+std::unique_ptr<QPlainTextEdit> MakeBox()
+{
+    auto box = std::make_unique<QPlainTextEdit>();
+    box->setReadOnly(true);
+    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    box->resize(300, 90);
+    box->show();
+    return box;
+}
+
+} // namespace
+
+void TestDisplay::newTextLeavesTheBoxAsSetPlainTextDoes_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<QString>("gesture"); // on the old text: "scroll", "select", "edit" or ""
+
+    const QString longText = Lines(40, u"ред"_s);
+    QTest::newRow("a long text scrolled to its end gives way to one shown from the top")
+        << longText << Lines(30, u"нов"_s) << u"scroll"_s;
+    QTest::newRow("a short text replaces a scrolled long one") << longText << u"кратък текст"_s << u"scroll"_s;
+    QTest::newRow("an empty text clears a scrolled box") << longText << QString() << u"scroll"_s;
+    QTest::newRow("a selection of the old text is dropped") << longText << Lines(3, u"избор"_s) << u"select"_s;
+    QTest::newRow("an edit of the old text cannot be undone") << u"стар"_s << u"нов"_s << u"edit"_s;
+    QTest::newRow("a text that ends with a line break keeps its empty last line")
+        << QString() << u"въпрос\n"_s << QString();
+}
+
+void TestDisplay::newTextLeavesTheBoxAsSetPlainTextDoes()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QFETCH(QString, gesture);
+    // The toolkit's way on one box, the window's on its twin.
+    auto reference = MakeBox();
+    auto box = MakeBox();
+    for (QPlainTextEdit *b : {reference.get(), box.get()}) {
+        b->setPlainText(before);
+        QTextCursor cursor = b->textCursor();
+        if (gesture == u"scroll") {
+            cursor.movePosition(QTextCursor::End);
+            b->setTextCursor(cursor);
+            b->verticalScrollBar()->setValue(b->verticalScrollBar()->maximum());
+            QVERIFY(b->verticalScrollBar()->value() > 0);
+        } else if (gesture == u"select") {
+            cursor.select(QTextCursor::Document);
+            b->setTextCursor(cursor);
+        } else if (gesture == u"edit") {
+            cursor.insertText(u"правка"_s);
+            QVERIFY(b->document()->isUndoAvailable());
+        }
+    }
+
+    reference->setPlainText(after);
+    SetBoxText(box.get(), after);
+    QCoreApplication::processEvents();
+
+    QCOMPARE(box->toPlainText(), after);
+    QCOMPARE(box->blockCount(), reference->blockCount());
+    QCOMPARE(box->textCursor().position(), 0);
+    QCOMPARE(box->textCursor().hasSelection(), false);
+    QCOMPARE(box->verticalScrollBar()->value(), reference->verticalScrollBar()->value());
+    QCOMPARE(box->verticalScrollBar()->value(), 0);
+    QCOMPARE(box->verticalScrollBar()->maximum(), reference->verticalScrollBar()->maximum());
+    QCOMPARE(box->document()->isUndoAvailable(), false);
+    QCOMPARE(box->document()->isRedoAvailable(), false);
+    QCOMPARE(box->document()->isModified(), reference->document()->isModified());
+    QCOMPARE(box->document()->isUndoRedoEnabled(), reference->document()->isUndoRedoEnabled());
+}
+
+// The explanation box takes every help text from its first line, however far the previous
+// one was scrolled.
+void TestDisplay::scrolledExplanationShowsTheNextTextFromItsTop()
+{
+    WindowFixture w;
+    w.writeConfig(Settings());
+    QVERIFY(w.start());
+    auto *box = w.find<QPlainTextEdit>(u"Text_otg(7)"_s);
+    QVERIFY(box);
+    QVERIFY(w.trigger(u"mnu_help_Odobr_uchebn"_s));
+    QCOMPARE(box->toPlainText(), w.bank.answerList(0).join(u'\n') + u'\n');
+    QScrollBar *bar = box->verticalScrollBar();
+    QVERIFY2(bar->maximum() > 0, "the textbook list fits the box: the test cannot scroll it");
+    bar->setValue(bar->maximum());
+
+    QVERIFY(w.trigger(u"mnu_help_Ochakw_rez"_s));
+
+    QCOMPARE(box->toPlainText(), w.bank.questionText(0));
+    QCOMPARE(bar->value(), 0);
+    QCOMPARE(box->textCursor().position(), 0);
 }
 
 QTEST_MAIN(TestDisplay)
