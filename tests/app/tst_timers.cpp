@@ -31,6 +31,28 @@ QString label(WindowFixture &w)
     return w.find<QLabel>(u"Label1(0)"_s)->text();
 }
 
+// The six-choice test bank, whose question 4 has an explanation picture.
+const TestBank *SixChoiceBank()
+{
+    static const std::optional<TestBank> bank = TestBank::load(QStringLiteral(DLT_TEST_DATA "/../data/bank-six"));
+    return bank ? &*bank : nullptr;
+}
+
+// Explanations and the tiled reveal on; questions 1..3 answered and passed, question 4 answered.
+bool AnswerUpToQuestion4(WindowFixture &w)
+{
+    Settings s;
+    s[6] = 1;
+    s[18] = 1;
+    if (!w.startRun(s))
+        return false;
+    for (int q = 1; q < 4; ++q) {
+        if (!w.choose(1) || !w.click(u"cmdTest(4)"_s))
+            return false;
+    }
+    return w.choose(1);
+}
+
 } // namespace
 
 class TestTimers : public QObject
@@ -341,20 +363,11 @@ void TestTimers::timeRibbonNeedsALimit()
 
 void TestTimers::revealStopsTheClock()
 {
-    QStringList errors;
-    const std::optional<TestBank> bank = TestBank::load(QStringLiteral(DLT_TEST_DATA "/../data/bank-six"), &errors);
-    QVERIFY2(bank, qPrintable(errors.join(u'\n')));
+    const TestBank *bank = SixChoiceBank();
+    QVERIFY(bank);
     QVERIFY(bank->hasPicture(PictureSet::Explanation, 4));
     WindowFixture w(*bank);
-    Settings s;
-    s[6] = 1;
-    s[18] = 1;
-    QVERIFY(w.startRun(s));
-    for (int q = 1; q < 4; ++q) {
-        QVERIFY(w.choose(1));
-        QVERIFY(w.click(u"cmdTest(4)"_s));
-    }
-    QVERIFY(w.choose(1));
+    QVERIFY(AnswerUpToQuestion4(w));
     auto *timer1 = w.find<QTimer>(u"Timer1"_s);
     auto *timer2 = w.find<QTimer>(u"Timer2"_s);
     w.tick(3);
@@ -385,19 +398,10 @@ void TestTimers::revealStopsTheClock()
 
 void TestTimers::revealPaintsEveryTileOnce()
 {
-    QStringList errors;
-    const std::optional<TestBank> bank = TestBank::load(QStringLiteral(DLT_TEST_DATA "/../data/bank-six"), &errors);
-    QVERIFY2(bank, qPrintable(errors.join(u'\n')));
+    const TestBank *bank = SixChoiceBank();
+    QVERIFY(bank);
     WindowFixture w(*bank);
-    Settings s;
-    s[6] = 1;
-    s[18] = 1;
-    QVERIFY(w.startRun(s));
-    for (int q = 1; q < 4; ++q) {
-        QVERIFY(w.choose(1));
-        QVERIFY(w.click(u"cmdTest(4)"_s));
-    }
-    QVERIFY(w.choose(1));
+    QVERIFY(AnswerUpToQuestion4(w));
     QVERIFY(w.click(u"cmdTest(2)"_s));
     for (int step = 2; step <= 99; ++step)
         w.form->onTimer2();
