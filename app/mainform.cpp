@@ -1,5 +1,6 @@
 #include "app/mainform.h"
 
+#include "app/bandedstyle.h"
 #include "app/boxtext.h"
 #include "app/messages.h"
 #include "app/permutationtables.h"
@@ -36,6 +37,7 @@
 #include <QScrollBar>
 #include <QScreen>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QStyleOption>
 #include <QTimer>
 
@@ -398,6 +400,14 @@ void MainForm::buildControls()
         SetBoxText(Text_otg[slot], u"Тук се изписва текстът на "_s + ordinal(slot) + u" възможен отговор\n"_s);
     SetBoxText(Text_otg[7], InitialExplanationText());
     SetBoxText(Text_Dru5, StartInstructionsText());
+
+    // The tall scroll bars, drawn as the style draws them but in bands (see BandedScrollBarStyle).
+    auto *bands = new BandedScrollBarStyle(QStyleFactory::create(style()->name()));
+    bands->setParent(this);
+    for (QPlainTextEdit *box : Text_otg)
+        box->verticalScrollBar()->setStyle(bands);
+    Text_Dru5->verticalScrollBar()->setStyle(bands);
+    Picture_T->VScroll_T()->setStyle(bands);
 
     // What a screen reader says of each control. A button with a caption is named by it and
     // a control with a tooltip is described by it, as the toolkit does when neither is set;

@@ -1,13 +1,15 @@
 // What the window draws by itself and how its boxes take new texts: the arrows of the back
-// and forward buttons, and a new text shown from its start.
+// and forward buttons, tall scroll bars drawn in bands, and a new text shown from its start.
 #include "windowtest.h"
 
+#include "app/bandedstyle.h"
 #include "app/boxtext.h"
 
 #include <QIcon>
 #include <QImage>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyleFactory>
 
 using namespace Qt::StringLiterals;
 using namespace dlt;
@@ -65,6 +67,9 @@ class TestDisplay : public QObject
 private slots:
     void arrowsPointTheirWay_data();
     void arrowsPointTheirWay();
+    void bandedScrollBarLooksAsTheStyleDrawsIt_data();
+    void bandedScrollBarLooksAsTheStyleDrawsIt();
+    void boxScrollBarsLookAsTheStyleDrawsThem();
     void newTextLeavesTheBoxAsSetPlainTextDoes_data();
     void newTextLeavesTheBoxAsSetPlainTextDoes();
     void scrolledExplanationShowsTheNextTextFromItsTop();
@@ -138,6 +143,111 @@ std::unique_ptr<QPlainTextEdit> MakeBox()
 }
 
 } // namespace
+
+namespace {
+
+struct BarState
+{
+    Qt::Orientation orientation = Qt::Vertical;
+    QSize size;
+    int maximum = 0;
+    int value = 0;
+    bool enabled = true;
+    bool pressSlider = false;
+};
+
+// A scroll bar in the given state, drawn by the given style, as the window shows it.
+QImage DrawnBar(const BarState &state, QStyle *style)
+{
+    QScrollBar bar(state.orientation);
+    if (style)
+        bar.setStyle(style);
+    bar.setRange(0, state.maximum);
+    bar.setPageStep(10);
+    bar.setValue(state.value);
+    bar.setEnabled(state.enabled);
+    bar.resize(state.size);
+    bar.show();
+    if (state.pressSlider) {
+        QStyleOptionSlider option;
+        option.initFrom(&bar);
+        option.orientation = state.orientation;
+        option.minimum = bar.minimum();
+        option.maximum = bar.maximum();
+        option.sliderPosition = bar.value();
+        option.sliderValue = bar.value();
+        option.pageStep = bar.pageStep();
+        option.upsideDown = false;
+        const QRect slider = bar.style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, &bar);
+        QTest::mousePress(&bar, Qt::LeftButton, {}, slider.center());
+    }
+    return bar.grab().toImage();
+}
+
+} // namespace
+
+void TestDisplay::bandedScrollBarLooksAsTheStyleDrawsIt_data()
+{
+    QTest::addColumn<int>("orientation");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("maximum");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<bool>("pressSlider");
+
+    const int rows = BandedScrollBarStyle::BandRows;
+    const int vertical = Qt::Vertical;
+    QTest::newRow("a bar shorter than a band") << vertical << QSize(16, rows - 7) << 5 << 2 << true << false;
+    QTest::newRow("a bar of exactly one band") << vertical << QSize(16, rows) << 5 << 0 << true << false;
+    QTest::newRow("a bar one row longer than a band") << vertical << QSize(16, rows + 1) << 5 << 5 << true << false;
+    QTest::newRow("a tall bar at its top") << vertical << QSize(16, 300) << 40 << 0 << true << false;
+    QTest::newRow("a tall bar half way") << vertical << QSize(16, 300) << 40 << 20 << true << false;
+    QTest::newRow("a tall bar at its end") << vertical << QSize(16, 301) << 40 << 40 << true << false;
+    QTest::newRow("a tall bar with nothing to scroll") << vertical << QSize(16, 250) << 0 << 0 << true << false;
+    QTest::newRow("a tall disabled bar") << vertical << QSize(16, 250) << 40 << 10 << false << false;
+    QTest::newRow("a tall bar while its slider is pressed") << vertical << QSize(16, 400) << 40 << 10 << true << true;
+    QTest::newRow("a wide horizontal bar") << int(Qt::Horizontal) << QSize(600, 16) << 40 << 30 << true << false;
+}
+
+void TestDisplay::bandedScrollBarLooksAsTheStyleDrawsIt()
+{
+    QFETCH(int, orientation);
+    QFETCH(QSize, size);
+    QFETCH(int, maximum);
+    QFETCH(int, value);
+    QFETCH(bool, enabled);
+    QFETCH(bool, pressSlider);
+    const BarState state{Qt::Orientation(orientation), size, maximum, value, enabled, pressSlider};
+    BandedScrollBarStyle banded(QStyleFactory::create(QApplication::style()->name()));
+
+    const QImage expected = DrawnBar(state, nullptr);
+    const QImage drawn = DrawnBar(state, &banded);
+
+    QCOMPARE(drawn.size(), size);
+    QCOMPARE(drawn, expected);
+}
+
+// The window's boxes draw their tall scroll bars as the application's style draws them.
+void TestDisplay::boxScrollBarsLookAsTheStyleDrawsThem()
+{
+    WindowFixture w;
+    w.writeConfig(Settings());
+    QVERIFY(w.start());
+    w.form->resize(1600, 1000);
+    QVERIFY(w.trigger(u"mnu_help_Odobr_uchebn"_s));
+    QCoreApplication::processEvents();
+    for (const QString &name : {u"Text_otg(0)"_s, u"Text_otg(1)"_s, u"Text_otg(7)"_s}) {
+        QScrollBar *bar = w.find<QPlainTextEdit>(name)->verticalScrollBar();
+        QStyle *windowStyle = bar->style();
+        QVERIFY2(windowStyle != QApplication::style(), qPrintable(name));
+        const QImage drawn = bar->grab().toImage();
+        bar->setStyle(QApplication::style());
+        const QImage expected = bar->grab().toImage();
+        bar->setStyle(windowStyle);
+        QCOMPARE(drawn, expected);
+    }
+    QVERIFY(w.find<QPlainTextEdit>(u"Text_otg(7)"_s)->verticalScrollBar()->height() > BandedScrollBarStyle::BandRows);
+}
 
 void TestDisplay::newTextLeavesTheBoxAsSetPlainTextDoes_data()
 {
