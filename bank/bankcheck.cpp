@@ -1,12 +1,16 @@
-// dlt-bankcheck FOLDER [--summary FILE]: checks a test bank folder the way the program
-// loads it. Prints every fault as "bank.json: ..." on stderr and exits 1, or prints a
-// one-line summary on stdout (and into FILE when given) and exits 0. The build runs it on
-// the bank it embeds, so a faulty bank stops the build.
+// dlt-bankcheck FOLDER [--summary FILE] [--pack FILE]: checks a test bank folder the way the
+// program loads it. Prints every fault as "bank.json: ..." on stderr and exits 1, or prints a
+// one-line summary on stdout (and into the summary FILE when given), writes the packed bank
+// (bank/bankpack.h) into the pack FILE when given, and exits 0. The build runs it on the bank
+// it embeds, so a faulty bank stops the build and a good one is embedded packed.
+#include "bank/bankpack.h"
 #include "bank/testbank.h"
 #include "bank/textnumber.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QTextStream>
 
@@ -37,18 +41,36 @@ QString Summary(const TestBank &bank)
                               : u"opening picture %1x%2"_s.arg(opening.width()).arg(opening.height()));
 }
 
+// Writes a file whole, or says why not on stderr.
+bool WriteFile(const QString &path, const QByteArray &bytes, QTextStream &err)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush()) {
+        err << "dlt-bankcheck: cannot write " << path << ": " << file.errorString() << '\n';
+        return false;
+    }
+    return true;
+}
+
 int Check(const QStringList &arguments)
 {
     QTextStream out(stdout);
     QTextStream err(stderr);
-    const bool withSummaryFile = arguments.size() == 4 && arguments[2] == u"--summary"_s;
-    if (arguments.size() != 2 && !withSummaryFile) {
-        err << "usage: dlt-bankcheck FOLDER [--summary FILE]\n";
+    QString summaryPath, packPath;
+    bool usage = arguments.size() < 2 || arguments.size() % 2 != 0;
+    for (qsizetype i = 2; !usage && i + 1 < arguments.size(); i += 2) {
+        QString &target = arguments[i] == u"--summary"_s ? summaryPath : packPath;
+        usage = (arguments[i] != u"--summary"_s && arguments[i] != u"--pack"_s) || !target.isEmpty();
+        target = arguments[i + 1];
+    }
+    if (usage) {
+        err << "usage: dlt-bankcheck FOLDER [--summary FILE] [--pack FILE]\n";
         return 2;
     }
-    QFile summaryFile(withSummaryFile ? arguments[3] : QString());
-    if (withSummaryFile)
-        summaryFile.remove(); // a stale summary must not stand for a failed check
+    // Stale files must not stand for a failed check.
+    for (const QString &path : {summaryPath, packPath})
+        if (!path.isEmpty())
+            QFile::remove(path);
 
     QStringList errors;
     const std::optional<TestBank> bank = TestBank::load(arguments[1], &errors);
@@ -59,14 +81,13 @@ int Check(const QStringList &arguments)
     }
     const QString summary = Summary(*bank);
     out << summary << '\n';
-    if (withSummaryFile) {
-        if (!summaryFile.open(QIODevice::WriteOnly | QIODevice::Text)) {
-            err << "dlt-bankcheck: cannot write " << summaryFile.fileName() << ": " << summaryFile.errorString()
-                << '\n';
+    if (!packPath.isEmpty()) {
+        QDir().mkpath(QFileInfo(packPath).absolutePath());
+        if (!WriteFile(packPath, PackBank(*bank), err))
             return 1;
-        }
-        summaryFile.write(summary.toUtf8() + '\n');
     }
+    if (!summaryPath.isEmpty() && !WriteFile(summaryPath, summary.toUtf8() + '\n', err))
+        return 1;
     return 0;
 }
 

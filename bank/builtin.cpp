@@ -1,7 +1,10 @@
-// The bank compiled into this build: the folder DLT_BANK_DIR embedded as the resource
-// ":/bank" and checked by dlt-bankcheck before the library is built.
+// The bank compiled into this build: the folder DLT_BANK_DIR, checked and packed by
+// dlt-bankcheck before the library is built and embedded as the resource ":/builtin/bank.pack"
+// (and, as the author wrote it, under ":/bank").
+#include "bank/bankpack.h"
 #include "bank/testbank.h"
 
+#include <QResource>
 #include <QtGlobal>
 
 using namespace Qt::StringLiterals;
@@ -11,13 +14,17 @@ namespace dlt {
 const TestBank &BuiltinBank()
 {
     static const TestBank bank = [] {
-        QStringList errors;
-        std::optional<TestBank> loaded = TestBank::load(u":/bank"_s, &errors);
-        // The build has already rejected a faulty bank, so this only fails when the
+        // The pack is stored uncompressed, so its bytes are the resource's own and live as
+        // long as the program: the pictures are read in place.
+        const QResource pack(u":/builtin/bank.pack"_s);
+        std::optional<TestBank> unpacked;
+        if (pack.isValid() && pack.compressionAlgorithm() == QResource::NoCompression)
+            unpacked = UnpackBank(QByteArrayView(pack.data(), pack.size()));
+        // The build has already checked and packed the bank, so this only fails when the
         // resource is not linked into the executable.
-        if (!loaded)
-            qFatal("The built-in test bank cannot be read: %s", qUtf8Printable(errors.join(u' ')));
-        return *std::move(loaded);
+        if (!unpacked)
+            qFatal("The built-in test bank cannot be read from %s", qUtf8Printable(pack.fileName()));
+        return *std::move(unpacked);
     }();
     return bank;
 }
