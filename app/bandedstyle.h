@@ -1,28 +1,34 @@
-// The style of the window's tall scroll bars: the application's own style, drawn in bands.
+// The style of the window's tall scroll bars: the application's own style, drawn in bands
+// and kept.
 #pragma once
 
 #include <QImage>
+#include <QList>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QProxyStyle>
-#include <QStyleOptionComplex>
+#include <QStyleOptionSlider>
 
 #include <cmath>
+#include <cstring>
 
 namespace dlt {
 
-// Draws a scroll bar exactly as the base style does, one band of rows at a time. The raster
-// engine hands a fill of 96 or more spans to a pool of threads and waits for them; a tall
-// scroll bar's groove, slider and outlines are such fills, and waking the threads costs far
-// more than drawing a bar 16 pixels wide. Each band is drawn whole into an image BandRows
-// rows high (the style sets clips of its own, so a clip on the bar's painter would not hold
-// the drawing to a band) and copied onto the bar: the groove the style draws first is
-// opaque, so the copy holds the very pixels the style would have drawn there. BandRows rows
-// stay below 96 spans even where an outline crosses a row twice.
+// Draws a scroll bar exactly as the base style does, one band of rows at a time, and keeps the
+// last bars drawn. The raster engine hands a fill of 96 or more spans to a pool of threads and
+// waits for them; a tall scroll bar's groove, slider and outlines are such fills, and waking
+// the threads costs far more than drawing a bar 16 pixels wide. Each band is drawn whole into
+// an image BandRows rows high (the style sets clips of its own, so a clip on the bar's painter
+// would not hold the drawing to a band); the groove the style draws first is opaque, so the
+// bands hold the very pixels the style would have drawn on the bar, whatever lies beneath.
+// BandRows rows stay below 96 spans even where an outline crosses a row twice. A bar drawn
+// again in the same state (most often: nothing to scroll, as in every box between questions)
+// is copied from the kept image, in bands too.
 class BandedScrollBarStyle : public QProxyStyle
 {
 public:
     static constexpr int BandRows = 47;
+    static constexpr int KeptBars = 16;
 
     // Takes ownership of the base style, as QProxyStyle does.
     explicit BandedScrollBarStyle(QStyle *base) : QProxyStyle(base) {}
@@ -30,27 +36,86 @@ public:
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex *option, QPainter *painter,
                             const QWidget *widget) const override
     {
+        const auto *slider = qstyleoption_cast<const QStyleOptionSlider *>(option);
         const QRect bar = option->rect;
         const qreal ratio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
         // Bands start at whole device pixels only where the device's ratio is whole.
-        if (control != CC_ScrollBar || bar.height() <= BandRows || ratio != std::floor(ratio)) {
+        if (control != CC_ScrollBar || !slider || bar.height() <= BandRows || ratio != std::floor(ratio)) {
             QProxyStyle::drawComplexControl(control, option, painter, widget);
             return;
         }
-        QImage band(int(bar.width() * ratio), int(BandRows * ratio), QImage::Format_ARGB32_Premultiplied);
-        band.setDevicePixelRatio(ratio);
-        for (int top = bar.top(); top <= bar.bottom(); top += BandRows) {
-            band.fill(Qt::transparent);
-            QPainter bandPainter(&band);
-            bandPainter.setRenderHints(painter->renderHints());
-            bandPainter.translate(-bar.left(), -top);
-            QProxyStyle::drawComplexControl(control, option, &bandPainter, widget);
-            bandPainter.end();
-            const int rows = qMin(BandRows, bar.bottom() + 1 - top);
-            painter->drawImage(QRect(bar.left(), top, bar.width(), rows), band,
-                               QRect(0, 0, band.width(), int(rows * ratio)));
+        const State state = stateOf(*slider, ratio);
+        qsizetype kept = 0;
+        while (kept < m_kept.size() && !(m_kept[kept].state == state))
+            ++kept;
+        if (kept == m_kept.size()) {
+            m_kept.prepend(Kept{state, drawn(*slider, ratio, widget)});
+            if (m_kept.size() > KeptBars)
+                m_kept.removeLast();
+            kept = 0;
+        } else if (kept > 0) {
+            m_kept.move(kept, 0);
+            kept = 0;
+        }
+        const QImage &image = m_kept.first().image;
+        for (int top = 0; top < bar.height(); top += BandRows) {
+            const int rows = qMin(BandRows, bar.height() - top);
+            painter->drawImage(QRect(bar.left(), bar.top() + top, bar.width(), rows), image,
+                               QRect(0, int(top * ratio), image.width(), int(rows * ratio)));
         }
     }
+
+private:
+    // Everything of a bar's option that its drawing depends on; not its place.
+    struct State
+    {
+        QSize size;
+        qreal ratio = 1;
+        int flags = 0;
+        int direction = 0;
+        qint64 palette = 0;
+        int orientation = 0;
+        int minimum = 0, maximum = 0, position = 0, value = 0, pageStep = 0, singleStep = 0;
+        bool upsideDown = false;
+        int subControls = 0, activeSubControls = 0;
+        bool operator==(const State &) const = default;
+    };
+    struct Kept
+    {
+        State state;
+        QImage image;
+    };
+
+    static State stateOf(const QStyleOptionSlider &o, qreal ratio)
+    {
+        return State{o.rect.size(), ratio, int(o.state), int(o.direction), o.palette.cacheKey(), int(o.orientation),
+                     o.minimum, o.maximum, o.sliderPosition, o.sliderValue, o.pageStep, o.singleStep,
+                     o.upsideDown, int(o.subControls), int(o.activeSubControls)};
+    }
+
+    // The bar at the top left of an image of its size, drawn a band at a time.
+    QImage drawn(const QStyleOptionSlider &option, qreal ratio, const QWidget *widget) const
+    {
+        const QRect bar = option.rect;
+        QImage image(int(bar.width() * ratio), int(bar.height() * ratio), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        QImage band(image.width(), int(BandRows * ratio), QImage::Format_ARGB32_Premultiplied);
+        band.setDevicePixelRatio(ratio);
+        for (int top = 0; top < bar.height(); top += BandRows) {
+            band.fill(Qt::transparent);
+            QPainter painter(&band);
+            painter.translate(-bar.left(), -bar.top() - top);
+            QProxyStyle::drawComplexControl(CC_ScrollBar, &option, &painter, widget);
+            painter.end();
+            const int firstRow = int(top * ratio);
+            const int rows = qMin(band.height(), image.height() - firstRow);
+            for (int y = 0; y < rows; ++y)
+                std::memcpy(image.scanLine(firstRow + y), band.constScanLine(y), size_t(image.bytesPerLine()));
+        }
+        return image;
+    }
+
+    mutable QList<Kept> m_kept; // the most recently drawn first
 };
 
 } // namespace dlt

@@ -2,23 +2,47 @@
 #pragma once
 
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
 
 namespace dlt {
 
 // Shows a new text in a read-only box from its first line, with the cursor at its start,
-// nothing to undo or redo and the box unmodified, as QPlainTextEdit::setPlainText leaves it.
-// setPlainText also reapplies the cursor's character format to the whole new text in a
-// second edit, which lays the text out a second time; the boxes carry no character formats
-// (their fonts are the widgets'), so that edit changes nothing but the time a click takes.
+// nothing to undo or redo and the box unmodified, as QPlainTextEdit::setPlainText leaves it,
+// in about a fifth of the time (a question's line in a box 1500 pixels wide). setPlainText
+// replaces the text, applies a character format to all of it and moves the box's cursor, and
+// each step asks again where the cursor is on screen, which shapes its line anew; the boxes
+// carry no character formats (their fonts are the widgets'). Here the new text goes in after
+// the old one and the old one is taken out in the same edit, so a cursor resting inside the
+// old text (this function leaves it at the start) ends at the start of the new one without
+// being moved; a box whose cursor is at the end, or selects something, has it put back.
 inline void SetBoxText(QPlainTextEdit *box, const QString &text)
 {
     QTextDocument *document = box->document();
-    document->setPlainText(text); // clears the undo history as it replaces the text
+    const int oldEnd = document->characterCount() - 1;
+    const QTextCursor shown = box->textCursor();
+    if (oldEnd > 0 && !shown.hasSelection() && shown.position() < oldEnd) {
+        const bool undo = document->isUndoRedoEnabled();
+        document->setUndoRedoEnabled(false); // also forgets what could be undone
+        QTextCursor edit(document);
+        edit.beginEditBlock();
+        edit.movePosition(QTextCursor::End);
+        edit.insertText(text);
+        edit.setPosition(0);
+        edit.setPosition(oldEnd, QTextCursor::KeepAnchor);
+        edit.removeSelectedText();
+        edit.endEditBlock();
+        document->setUndoRedoEnabled(undo);
+        if (box->textCursor().position() != 0)
+            box->setTextCursor(QTextCursor(document));
+    } else {
+        document->setPlainText(text); // clears the undo history as it replaces the text
+        box->setTextCursor(QTextCursor(document));
+    }
     document->setModified(false);
-    // The new start, scrolled into view.
-    box->setTextCursor(QTextCursor(document));
+    // From the first line, however far the old text was scrolled.
+    box->verticalScrollBar()->setValue(0);
 }
 
 } // namespace dlt

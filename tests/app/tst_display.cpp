@@ -69,6 +69,7 @@ private slots:
     void arrowsPointTheirWay();
     void bandedScrollBarLooksAsTheStyleDrawsIt_data();
     void bandedScrollBarLooksAsTheStyleDrawsIt();
+    void keptScrollBarFollowsItsState();
     void boxScrollBarsLookAsTheStyleDrawsThem();
     void newTextLeavesTheBoxAsSetPlainTextDoes_data();
     void newTextLeavesTheBoxAsSetPlainTextDoes();
@@ -218,13 +219,36 @@ void TestDisplay::bandedScrollBarLooksAsTheStyleDrawsIt()
     QFETCH(bool, enabled);
     QFETCH(bool, pressSlider);
     const BarState state{Qt::Orientation(orientation), size, maximum, value, enabled, pressSlider};
-    BandedScrollBarStyle banded(QStyleFactory::create(QApplication::style()->name()));
+    // One style for every row, as in the window: a bar kept from an earlier row must not stand
+    // for this one.
+    static BandedScrollBarStyle banded(QStyleFactory::create(QApplication::style()->name()));
 
     const QImage expected = DrawnBar(state, nullptr);
     const QImage drawn = DrawnBar(state, &banded);
+    const QImage again = DrawnBar(state, &banded);
 
     QCOMPARE(drawn.size(), size);
     QCOMPARE(drawn, expected);
+    QCOMPARE(again, expected);
+}
+
+// A kept bar is shown again only in its own state: each change of value, range or enabling
+// is drawn anew.
+void TestDisplay::keptScrollBarFollowsItsState()
+{
+    BandedScrollBarStyle banded(QStyleFactory::create(QApplication::style()->name()));
+    const QList<BarState> states = {
+        {Qt::Vertical, QSize(16, 200), 0, 0, true, false},  {Qt::Vertical, QSize(16, 200), 30, 0, true, false},
+        {Qt::Vertical, QSize(16, 200), 30, 29, true, false}, {Qt::Vertical, QSize(16, 200), 30, 29, false, false},
+        {Qt::Vertical, QSize(16, 201), 30, 29, false, false}, {Qt::Vertical, QSize(16, 200), 0, 0, true, false},
+    };
+    QImage previous;
+    for (const BarState &state : states) {
+        const QImage drawn = DrawnBar(state, &banded);
+        QCOMPARE(drawn, DrawnBar(state, nullptr));
+        QVERIFY(drawn != previous);
+        previous = drawn;
+    }
 }
 
 // The window's boxes draw their tall scroll bars as the application's style draws them.
@@ -253,17 +277,23 @@ void TestDisplay::newTextLeavesTheBoxAsSetPlainTextDoes_data()
 {
     QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("after");
-    QTest::addColumn<QString>("gesture"); // on the old text: "scroll", "select", "edit" or ""
+    QTest::addColumn<QString>("gesture"); // on the old text: see below, or "" for none
 
     const QString longText = Lines(40, u"ред"_s);
+    QTest::newRow("a box scrolled by its bar shows the new text from the top")
+        << longText << Lines(30, u"нов"_s) << u"scroll bar"_s;
     QTest::newRow("a long text scrolled to its end gives way to one shown from the top")
-        << longText << Lines(30, u"нов"_s) << u"scroll"_s;
-    QTest::newRow("a short text replaces a scrolled long one") << longText << u"кратък текст"_s << u"scroll"_s;
-    QTest::newRow("an empty text clears a scrolled box") << longText << QString() << u"scroll"_s;
+        << longText << Lines(30, u"нов"_s) << u"cursor to the end"_s;
+    QTest::newRow("a short text replaces a scrolled long one") << longText << u"кратък текст"_s << u"scroll bar"_s;
+    QTest::newRow("an empty text clears a scrolled box") << longText << QString() << u"scroll bar"_s;
+    QTest::newRow("a cursor inside the old text comes back to the start")
+        << longText << u"един ред"_s << u"cursor inside"_s;
     QTest::newRow("a selection of the old text is dropped") << longText << Lines(3, u"избор"_s) << u"select"_s;
     QTest::newRow("an edit of the old text cannot be undone") << u"стар"_s << u"нов"_s << u"edit"_s;
-    QTest::newRow("a text that ends with a line break keeps its empty last line")
+    QTest::newRow("lines after a single line") << u"въпрос"_s << u"първи\nвтори\n"_s << QString();
+    QTest::newRow("a text after an empty box, ending with a line break")
         << QString() << u"въпрос\n"_s << QString();
+    QTest::newRow("the same text again") << u"същият"_s << u"същият"_s << QString();
 }
 
 void TestDisplay::newTextLeavesTheBoxAsSetPlainTextDoes()
@@ -277,11 +307,16 @@ void TestDisplay::newTextLeavesTheBoxAsSetPlainTextDoes()
     for (QPlainTextEdit *b : {reference.get(), box.get()}) {
         b->setPlainText(before);
         QTextCursor cursor = b->textCursor();
-        if (gesture == u"scroll") {
-            cursor.movePosition(QTextCursor::End);
-            b->setTextCursor(cursor);
+        if (gesture == u"scroll bar") {
             b->verticalScrollBar()->setValue(b->verticalScrollBar()->maximum());
             QVERIFY(b->verticalScrollBar()->value() > 0);
+        } else if (gesture == u"cursor to the end") {
+            cursor.movePosition(QTextCursor::End);
+            b->setTextCursor(cursor);
+            QVERIFY(b->verticalScrollBar()->value() > 0);
+        } else if (gesture == u"cursor inside") {
+            cursor.setPosition(int(before.size() / 2));
+            b->setTextCursor(cursor);
         } else if (gesture == u"select") {
             cursor.select(QTextCursor::Document);
             b->setTextCursor(cursor);
