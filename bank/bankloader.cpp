@@ -392,6 +392,7 @@ private:
     }
 
     // Weights are relative; the bank keeps them as the author's decimal text ("1", "0.5").
+    static constexpr double MinimumWeight = 0.001, MaximumWeight = 1000;
     void readWeight(const QJsonObject &object, TestBank::Question &question)
     {
         if (Absent(object, u"weight"_s)) {
@@ -408,6 +409,13 @@ private:
         if ((!value.isDouble() && !value.isString()) || !PlainDecimal.match(text).hasMatch() || LeadingNumber(text) <= 0) {
             fault(u"Question %1: the weight %2 is not a positive number (write it like 1, 2 or 0.5)."_s.arg(m_question)
                       .arg(Shown(value)));
+            return;
+        }
+        // The grade sums the weights in single precision: far beyond these bounds a weight
+        // would overflow the sum or vanish in it.
+        const double weight = LeadingNumber(text);
+        if (weight < MinimumWeight || weight > MaximumWeight) {
+            fault(u"Question %1: the weight %2 is outside 0.001..1000."_s.arg(m_question).arg(Shown(value)));
             return;
         }
         question.weight = text;

@@ -431,6 +431,10 @@ void TestBankTest::rejectsFaultyBank_data()
     row("weight beyond a double, once taken and scored as 0", "questions/1/weight", '"' + beyondDouble + '"',
         u"Question 2: the weight \"%1\" is not a positive number (write it like 1, 2 or 0.5)."_s.arg(
             QString::fromLatin1(beyondDouble)));
+    row("weight beyond a single-precision sum", "questions/1/weight", "1e39",
+        u"Question 2: the weight 1000000000000000000000000000000000000000 is outside 0.001..1000."_s);
+    row("weight too small to count", "questions/1/weight", R"("0.0001")",
+        u"Question 2: the weight \"0.0001\" is outside 0.001..1000."_s);
     row("empty question list", "questions", "[]", u"The bank has no question."_s);
     row("question list missing", "questions", "", u"The bank has no question."_s);
     row("question list an object", "questions", "{}",
