@@ -31,6 +31,17 @@ QString label(WindowFixture &w)
     return w.find<QLabel>(u"Label1(0)"_s)->text();
 }
 
+// Moving on allowed, a limit for the whole test, a results file with the question lines.
+Settings WholeTestLimit(int minutes)
+{
+    Settings s;
+    s[7] = 1;
+    s[12] = 1;
+    s[35] = qint16(minutes);
+    s[37] = 1;
+    return s;
+}
+
 // The six-choice test bank, whose question 4 has an explanation picture.
 const TestBank *SixChoiceBank()
 {
@@ -223,12 +234,7 @@ void TestTimers::noPromptOnceEveryQuestionIsReached()
 void TestTimers::wholeTestLimitEndsTheRun()
 {
     WindowFixture w;
-    Settings s;
-    s[7] = 1;
-    s[12] = 1;
-    s[35] = 20;
-    s[37] = 1;
-    QVERIFY(w.startRun(s));
+    QVERIFY(w.startRun(WholeTestLimit(20)));
     QVERIFY(w.choose(1));
     QVERIFY(w.click(u"cmdTest(4)"_s));
     w.tick(1200);
@@ -279,11 +285,7 @@ void TestTimers::timeLabel()
 void TestTimers::secondsFollowTheSteadyClock()
 {
     WindowFixture w;
-    Settings s;
-    s[7] = 1;
-    s[35] = 20;
-    s[37] = 1;
-    QVERIFY(w.startRun(s));
+    QVERIFY(w.startRun(WholeTestLimit(20)));
     auto *timer1 = w.find<QTimer>(u"Timer1"_s);
     QCOMPARE(timer1->timerType(), Qt::PreciseTimer);
     w.tickAfter(999); // early: no second has passed yet
@@ -323,12 +325,7 @@ void TestTimers::ticksCountOnWhileAMessageIsOpen()
 void TestTimers::timeRunsOutBehindAMessage()
 {
     WindowFixture w;
-    Settings s;
-    s[7] = 1;
-    s[12] = 1;
-    s[35] = 1;
-    s[37] = 1;
-    QVERIFY(w.startRun(s));
+    QVERIFY(w.startRun(WholeTestLimit(1)));
     QVERIFY(w.choose(1));
     w.tick(50);
     // The student leaves the exit question open past the end of the test's minute; the
