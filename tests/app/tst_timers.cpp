@@ -31,6 +31,18 @@ QString label(WindowFixture &w)
     return w.find<QLabel>(u"Label1(0)"_s)->text();
 }
 
+// Spends `secondsEach` on each of questions 1..4 and moves on: position 5 is reached when
+// the test clock reads 4 × secondsEach.
+bool ReachPosition5(WindowFixture &w, int secondsEach)
+{
+    for (int position = 1; position < 5; ++position) {
+        w.tick(secondsEach);
+        if (!w.click(u"cmdTest(4)"_s))
+            return false;
+    }
+    return true;
+}
+
 // Moving on allowed, a limit for the whole test, a results file with the question lines.
 Settings WholeTestLimit(int minutes)
 {
@@ -110,10 +122,7 @@ void TestTimers::penaltyHold()
     s[15] = qint16(countDown);
     QVERIFY(w.startRun(s));
     // Position 5 is reached when the test clock reads 100.
-    for (int position = 1; position < 5; ++position) {
-        w.tick(25);
-        QVERIFY(w.click(u"cmdTest(4)"_s));
-    }
+    QVERIFY(ReachPosition5(w, 25));
     QCOMPARE(w.form->run().TestElapsed, 100);
     QVERIFY(!w.find<QWidget>(u"Text_Dru(4)"_s)->isVisible());
 
@@ -135,10 +144,7 @@ void TestTimers::holdEffectShowsItsDotsOnce()
 {
     WindowFixture w;
     QVERIFY(w.startRun(HoldSettings()));
-    for (int position = 1; position < 5; ++position) {
-        w.tick(25);
-        QVERIFY(w.click(u"cmdTest(4)"_s));
-    }
+    QVERIFY(ReachPosition5(w, 25));
     QVERIFY(!w.form->findChild<QLabel *>(u"HoldEffect"_s));
     w.tick(1);
     auto *effect = w.form->findChild<QLabel *>(u"HoldEffect"_s);
@@ -175,10 +181,7 @@ void TestTimers::slowStudentIsNotHeld()
 {
     WindowFixture w;
     QVERIFY(w.startRun(HoldSettings()));
-    for (int position = 1; position < 5; ++position) {
-        w.tick(40);
-        QVERIFY(w.click(u"cmdTest(4)"_s));
-    }
+    QVERIFY(ReachPosition5(w, 40));
     w.tick(1);
     QCOMPARE(w.form->run().counters.HoldStart, qint16(0));
     QVERIFY(w.find<QWidget>(u"cmdTest(4)"_s)->isEnabled());
