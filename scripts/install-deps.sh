@@ -5,6 +5,8 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev fonts-dejavu-core fonts-liberation2 python3 qt6-base-private-dev qt6-svg-dev "$@")
+# The results workbench's exports and charts, and the tests that read a PDF back.
+packages+=(qt6-charts-dev libxlsxwriter-dev poppler-utils)
 
 missing=()
 for p in "${packages[@]}"; do

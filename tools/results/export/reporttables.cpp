@@ -1,0 +1,250 @@
+#include "tools/results/export/reporttables.h"
+
+#include <QDateTime>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace dlt::results {
+
+namespace {
+
+QVariant Optional(const std::optional<double> &value)
+{
+    return value ? QVariant(*value) : QVariant();
+}
+
+QVariant Optional(const std::optional<int> &value)
+{
+    return value ? QVariant(*value) : QVariant();
+}
+
+// The number in class as a number where it is one, so that it sorts and sums as one.
+QVariant NumberInClass(const QString &text)
+{
+    bool ok = false;
+    const int number = text.trimmed().toInt(&ok);
+    return ok ? QVariant(number) : QVariant(text);
+}
+
+QLocale BulgarianLocale()
+{
+    QLocale locale(QLocale::Bulgarian, QLocale::Bulgaria);
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale;
+}
+
+QString DateText(const QDate &date)
+{
+    return date.toString(u"dd.MM.yyyy"_s);
+}
+
+ReportTable AttemptsTable(const Report &report)
+{
+    const bool wholePercents = std::all_of(report.attempts.begin(), report.attempts.end(), [](const AttemptRow &a) {
+        return !a.percent || *a.percent == std::floor(*a.percent);
+    });
+    ReportTable table;
+    table.key = u"Опити"_s;
+    table.title = u"Опити"_s;
+    table.columns = {
+        {u"Клас"_s, CellKind::Text},
+        {u"№"_s, CellKind::Integer},
+        {u"Име"_s, CellKind::Text, 0, true, true},
+        {u"Дата и час"_s, CellKind::DateTime},
+        {u"Процент"_s, CellKind::Percent, wholePercents ? 0 : 2},
+        {u"Оценка"_s, CellKind::Text},
+        {u"Време, s"_s, CellKind::Integer},
+        {u"Достигнати въпроси"_s, CellKind::Integer},
+        {u"Прекъснат"_s, CellKind::Text},
+        {u"Файл"_s, CellKind::Text, 0, false, true},
+    };
+    for (const AttemptRow &a : report.attempts) {
+        table.rows.append({a.className, NumberInClass(a.numberInClass), a.name,
+                           a.started.isValid() ? QVariant(a.started) : QVariant(), Optional(a.percent),
+                           a.grade.isEmpty() ? QVariant() : QVariant(a.grade), Optional(a.totalSeconds),
+                           a.questionsReached, a.interrupted ? u"да"_s : u"не"_s, a.sourceFile});
+    }
+    return table;
+}
+
+ReportTable ClassTable(const Report &report)
+{
+    const ClassSummary &s = report.summary;
+    const bool any = s.count > 0;
+    const auto percent = [any](double value) { return any ? QVariant(value) : QVariant(); };
+    ReportTable table;
+    table.key = u"Класът"_s;
+    table.title = u"Класът"_s;
+    table.columns = {{u"Показател"_s, CellKind::Text}, {u"Стойност"_s, CellKind::Percent, 2}};
+    table.rows = {
+        {u"Завършени опити"_s, s.count},
+        {u"Прекъснати опити"_s, s.interrupted},
+        {u"Среден процент"_s, percent(s.mean)},
+        {u"Медиана на процента"_s, percent(s.median)},
+        {u"Стандартно отклонение"_s, percent(s.standardDeviation)},
+        {u"Най-нисък процент"_s, percent(s.lowest)},
+        {u"Най-висок процент"_s, percent(s.highest)},
+    };
+    return table;
+}
+
+ReportTable GradesTable(const Report &report)
+{
+    ReportTable table;
+    table.key = u"Оценки"_s;
+    table.title = u"Разпределение на оценките"_s;
+    table.columns = {{u"Оценка"_s, CellKind::Text}, {u"Брой"_s, CellKind::Integer},
+                     {u"Дял, %"_s, CellKind::Percent, 1}};
+    int total = 0;
+    for (const GradeCount &g : report.summary.distribution)
+        total += g.count;
+    for (const GradeCount &g : report.summary.distribution)
+        table.rows.append({g.grade, g.count, total > 0 ? QVariant(100.0 * g.count / total) : QVariant()});
+    return table;
+}
+
+ReportTable ItemsTable(const Report &report)
+{
+    ReportTable table;
+    table.key = u"Въпроси"_s;
+    table.title = u"Анализ на въпросите"_s;
+    table.columns = {
+        {u"№"_s, CellKind::Integer},
+        {u"Въпрос"_s, CellKind::Text, 0, false, true},
+        {u"Тегло"_s, CellKind::Number, 2},
+        {u"Видели"_s, CellKind::Integer},
+        {u"Без отговор"_s, CellKind::Integer},
+        {u"Дял верни"_s, CellKind::Share, 2},
+        {u"Дискриминация"_s, CellKind::Share, 2},
+        {u"Корелация с останалите"_s, CellKind::Share, 2},
+        {u"Средно време, s"_s, CellKind::Number, 1},
+        {u"Медиана на времето, s"_s, CellKind::Number, 1},
+        {u"Смени на отговора"_s, CellKind::Integer},
+        {u"За преглед"_s, CellKind::Text, 0, false, true},
+    };
+    for (const ItemStats &item : report.items) {
+        table.rows.append({item.bankNumber, item.text, item.weight, item.seen, item.unanswered,
+                           Optional(item.facility), Optional(item.discrimination),
+                           Optional(item.itemRestCorrelation), Optional(item.meanSeconds),
+                           Optional(item.medianSeconds), item.answerChanges,
+                           item.flags.isEmpty() ? QVariant() : QVariant(item.flags.join(u"; "_s))});
+    }
+    return table;
+}
+
+// One row per question, one column per answer of the bank: how many chose it.
+ReportTable ChoicesTable(const Report &report)
+{
+    int answers = 0;
+    for (const ItemStats &item : report.items)
+        for (const ChoiceCount &c : item.choices)
+            answers = std::max(answers, c.bankAnswer);
+
+    ReportTable table;
+    table.key = u"Отговори"_s;
+    table.title = u"Избрани отговори"_s;
+    table.columns = {{u"№"_s, CellKind::Integer}, {u"Видели"_s, CellKind::Integer},
+                     {u"Верен отговор"_s, CellKind::Text}};
+    for (int k = 1; k <= answers; ++k)
+        table.columns.append({u"Отг. %1"_s.arg(k), CellKind::Integer});
+    table.columns.append({u"Без отговор"_s, CellKind::Integer});
+
+    for (const ItemStats &item : report.items) {
+        QVariantList row{item.bankNumber, item.seen, QVariant()};
+        QStringList correct;
+        for (int k = 1; k <= answers; ++k)
+            row.append(QVariant());
+        for (const ChoiceCount &c : item.choices) {
+            if (c.bankAnswer < 1 || c.bankAnswer > answers)
+                continue;
+            row[2 + c.bankAnswer] = c.count;
+            if (c.correct)
+                correct << QString::number(c.bankAnswer);
+        }
+        row[2] = correct.isEmpty() ? QVariant() : QVariant(correct.join(u", "_s));
+        row.append(item.unanswered);
+        table.rows.append(row);
+    }
+    return table;
+}
+
+ReportTable TestTable(const Report &report)
+{
+    const ReportFilter &f = report.filter;
+    ReportTable table;
+    table.key = u"Тестът"_s;
+    table.title = u"Тестът"_s;
+    table.columns = {{u"Показател"_s, CellKind::Text}, {u"Стойност"_s, CellKind::Share, 2}};
+    table.rows = {
+        {u"Код на теста"_s, f.testCode},
+        {u"Класове"_s, f.classes.isEmpty() ? u"всички"_s : f.classes.join(u", "_s)},
+        {u"От дата"_s, f.from.isValid() ? QVariant(DateText(f.from)) : QVariant()},
+        {u"До дата"_s, f.to.isValid() ? QVariant(DateText(f.to)) : QVariant()},
+        {u"Опити"_s, int(report.attempts.size())},
+        {u"Метод"_s, MethodName(report.test.method)},
+        {u"Надеждност"_s, Optional(report.test.reliability)},
+        {u"Стандартна грешка на измерването, процентни пункта"_s, Optional(report.test.standardError)},
+    };
+    return table;
+}
+
+} // namespace
+
+QList<ReportTable> ReportTables(const Report &report)
+{
+    return {AttemptsTable(report), ClassTable(report), GradesTable(report),
+            ItemsTable(report),    ChoicesTable(report), TestTable(report)};
+}
+
+QString FormatCell(const QVariant &value, const TableColumn &column)
+{
+    if (!value.isValid() || value.isNull())
+        return u"—"_s;
+    static const QLocale locale = BulgarianLocale();
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        return locale.toString(value.toLongLong());
+    case QMetaType::Double:
+        if (column.kind == CellKind::Integer)
+            return locale.toString(std::llround(value.toDouble()));
+        return locale.toString(value.toDouble(), 'f', column.decimals);
+    case QMetaType::QDateTime:
+        return value.toDateTime().toString(u"dd.MM.yyyy HH:mm"_s);
+    case QMetaType::QDate:
+        return DateText(value.toDate());
+    default:
+        return value.toString();
+    }
+}
+
+QString MethodName(const QString &method)
+{
+    if (method.compare(u"Cronbach alpha"_s, Qt::CaseInsensitive) == 0)
+        return u"алфа на Кронбах"_s;
+    return method;
+}
+
+QString FilterDescription(const ReportFilter &filter)
+{
+    QStringList parts;
+    parts << (filter.testCode.isEmpty() ? u"Всички тестове"_s : u"Тест %1"_s.arg(filter.testCode));
+    if (filter.classes.isEmpty())
+        parts << u"всички класове"_s;
+    else
+        parts << (filter.classes.size() == 1 ? u"клас %1"_s : u"класове %1"_s).arg(filter.classes.join(u", "_s));
+    if (filter.from.isValid() && filter.to.isValid())
+        parts << u"от %1 до %2"_s.arg(DateText(filter.from), DateText(filter.to));
+    else if (filter.from.isValid())
+        parts << u"от %1"_s.arg(DateText(filter.from));
+    else if (filter.to.isValid())
+        parts << u"до %1"_s.arg(DateText(filter.to));
+    else
+        parts << u"всички дати"_s;
+    return parts.join(u" · "_s);
+}
+
+} // namespace dlt::results
