@@ -2,6 +2,7 @@
 // pdftotext and pdfinfo, the workbook through its XML, the CSV files byte by byte.
 #include "reportfixture.h"
 #include "tools/results/core/exports.h"
+#include "tools/results/export/csvtables.h"
 #include "tools/results/export/reporttables.h"
 
 #include <QApplication>
@@ -145,7 +146,7 @@ void TestResultsExport::pdfHoldsTablesChartsAndNumbers()
 {
     const QString path = m_dir.filePath(u"отчет.pdf"_s);
     QString error;
-    QVERIFY2(writePdf(fixture::SampleReport(), path, &error), qPrintable(error));
+    QVERIFY2(WritePdfReport(fixture::SampleReport(), path, &error), qPrintable(error));
     QVERIFY(ReadAll(path).startsWith("%PDF-"));
 
     const QString info = Run(u"pdfinfo"_s, {path});
@@ -191,7 +192,7 @@ void TestResultsExport::pdfOfAnEmptySelectionSaysSo()
     empty.filter.testCode = u"KT_VELO7"_s;
     const QString path = m_dir.filePath(u"празен.pdf"_s);
     QString error;
-    QVERIFY2(writePdf(empty, path, &error), qPrintable(error));
+    QVERIFY2(WritePdfReport(empty, path, &error), qPrintable(error));
     const QString text = Run(u"pdftotext"_s, {path, u"-"_s});
     QVERIFY(text.contains(u"Няма опити в този избор."_s));
     QVERIFY(text.contains(u"Няма въпроси в този избор."_s));
@@ -202,7 +203,7 @@ void TestResultsExport::pdfFailureIsReported()
 {
     QString error;
     const QString missingFolder = m_dir.filePath(u"няма/отчет.pdf"_s);
-    QVERIFY(!writePdf(fixture::SampleReport(), missingFolder, &error));
+    QVERIFY(!WritePdfReport(fixture::SampleReport(), missingFolder, &error));
     QVERIFY2(error.contains(missingFolder), qPrintable(error));
     QVERIFY(!QFile::exists(missingFolder));
 
@@ -211,7 +212,7 @@ void TestResultsExport::pdfFailureIsReported()
     QVERIFY(QDir(m_dir.path()).mkdir(u"папка.pdf"_s));
     QVERIFY(QFile(folder + u"/вътре"_s).open(QIODevice::WriteOnly));
     error.clear();
-    QVERIFY(!writePdf(fixture::SampleReport(), folder, &error));
+    QVERIFY(!WritePdfReport(fixture::SampleReport(), folder, &error));
     QVERIFY2(error.contains(folder), qPrintable(error));
     QVERIFY(QFileInfo::exists(folder + u"/вътре"_s));
 }
@@ -220,7 +221,7 @@ void TestResultsExport::workbookHasASheetPerTableWithNumbersAsNumbers()
 {
     const QString path = m_dir.filePath(u"отчет.xlsx"_s);
     QString error;
-    QVERIFY2(writeXlsx(fixture::SampleReport(), path, &error), qPrintable(error));
+    QVERIFY2(WriteXlsxReport(fixture::SampleReport(), path, &error), qPrintable(error));
     const QString json = Run(u"python3"_s, {QStringLiteral(DLT_TEST_DATA "/read_xlsx.py"), path});
     const QJsonObject book = QJsonDocument::fromJson(json.toUtf8()).object();
     QVERIFY2(!book.isEmpty(), qPrintable(json));
@@ -279,7 +280,7 @@ void TestResultsExport::workbookFailureLeavesNothingBehind()
     QTemporaryDir dir;
     const QString path = dir.filePath(u"няма/отчет.xlsx"_s);
     QString error;
-    QVERIFY(!writeXlsx(fixture::SampleReport(), path, &error));
+    QVERIFY(!WriteXlsxReport(fixture::SampleReport(), path, &error));
     QVERIFY2(error.contains(path), qPrintable(error));
     QVERIFY(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
 }
@@ -289,7 +290,7 @@ void TestResultsExport::csvFilePerTableQuotedForSpreadsheets()
     QTemporaryDir dir;
     QStringList written;
     QString error;
-    QVERIFY2(writeCsv(fixture::SampleReport(), dir.filePath(u"7а.csv"_s), &written, &error), qPrintable(error));
+    QVERIFY2(WriteCsvTables(fixture::SampleReport(), dir.filePath(u"7а.csv"_s), &written, &error), qPrintable(error));
     QStringList names;
     for (const QString &path : written)
         names << QFileInfo(path).fileName();
@@ -317,12 +318,12 @@ void TestResultsExport::csvTableToADevice()
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     QString error;
-    QVERIFY(writeCsvTable(fixture::SampleReport(), u"Оценки"_s, &buffer, &error));
+    QVERIFY(WriteCsvTable(fixture::SampleReport(), u"Оценки"_s, &buffer, &error));
     QCOMPARE(buffer.data(), QByteArray("\xEF\xBB\xBF"
                                        "Оценка,Брой,\"Дял, %\"\r\n"
                                        "Слаб (2.00),0,0.0\r\nСреден (3.00),1,33.3\r\nДобър (4.00),1,33.3\r\n"
                                        "Много добър (5.00),0,0.0\r\nОтличен (6.00),1,33.3\r\n"));
-    QVERIFY(!writeCsvTable(fixture::SampleReport(), u"Няма такава"_s, &buffer, &error));
+    QVERIFY(!WriteCsvTable(fixture::SampleReport(), u"Няма такава"_s, &buffer, &error));
     QVERIFY(error.contains(u"Няма такава"_s));
 }
 

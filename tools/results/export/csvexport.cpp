@@ -1,7 +1,7 @@
 // CSV per table for programs that read text: UTF-8 with a byte order mark (so that a
 // spreadsheet sees the Cyrillic), comma-separated, CR LF, RFC 4180 quoting, numbers with a
 // decimal point.
-#include "tools/results/core/exports.h"
+#include "tools/results/export/csvtables.h"
 #include "tools/results/export/reporttables.h"
 
 #include <QDateTime>
@@ -72,7 +72,7 @@ bool Fail(QString *error, const QString &text)
 
 } // namespace
 
-bool writeCsvTable(const Report &report, const QString &key, QIODevice *device, QString *error)
+bool WriteCsvTable(const Report &report, const QString &key, QIODevice *device, QString *error)
 {
     for (const ReportTable &table : ReportTables(report)) {
         if (table.key != key)
@@ -85,7 +85,7 @@ bool writeCsvTable(const Report &report, const QString &key, QIODevice *device, 
     return Fail(error, u"Няма таблица „%1“."_s.arg(key));
 }
 
-bool writeCsv(const Report &report, const QString &path, QStringList *written, QString *error)
+bool WriteCsvTables(const Report &report, const QString &path, QStringList *written, QString *error)
 {
     const QFileInfo info(path);
     QString stem = info.fileName();

@@ -6,6 +6,7 @@
 #include "tools/results/export/reporttables.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QApplication>
 #include <QChart>
 #include <QDateTime>
 #include <QImage>
@@ -240,8 +241,12 @@ bool Fail(QString *error, const QString &text)
 
 } // namespace
 
-bool writePdf(const Report &report, const QString &path, QString *error)
+bool WritePdfReport(const Report &report, const QString &path, QString *error)
 {
+    // Qt Charts draws through graphics widgets, which need a QApplication; without one they
+    // would crash the program.
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return Fail(error, u"Отчетът в PDF не може да бъде записан: графиките се рисуват само в QApplication."_s);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return Fail(error, u"Файлът %1 не може да бъде създаден: %2."_s.arg(path, file.errorString()));

@@ -162,7 +162,7 @@ QString Message(lxw_error error)
 
 } // namespace
 
-bool writeXlsx(const Report &report, const QString &path, QString *error)
+bool WriteXlsxReport(const Report &report, const QString &path, QString *error)
 {
     const auto fail = [error](const QString &text) {
         if (error)

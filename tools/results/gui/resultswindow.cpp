@@ -1,6 +1,7 @@
 #include "tools/results/gui/resultswindow.h"
 
 #include "tools/results/core/exports.h"
+#include "tools/results/export/csvtables.h"
 #include "tools/results/export/reportcharts.h"
 #include "tools/results/export/reporttables.h"
 #include "tools/results/gui/reporttablemodel.h"
@@ -566,15 +567,15 @@ bool ResultsWindow::exportTo(ExportKind kind, const QString &path)
     bool ok = false;
     switch (kind) {
     case ExportKind::Pdf:
-        ok = writePdf(m_report, path, &error);
+        ok = WritePdfReport(m_report, path, &error);
         written << path;
         break;
     case ExportKind::Xlsx:
-        ok = writeXlsx(m_report, path, &error);
+        ok = WriteXlsxReport(m_report, path, &error);
         written << path;
         break;
     case ExportKind::Csv:
-        ok = writeCsv(m_report, path, &written, &error);
+        ok = WriteCsvTables(m_report, path, &written, &error);
         break;
     }
     QApplication::restoreOverrideCursor();
