@@ -5,10 +5,10 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev fonts-dejavu-core fonts-liberation2 python3 qt6-base-private-dev qt6-svg-dev "$@")
-# The results workbench's exports and charts, and the tests that read a PDF back.
-packages+=(qt6-charts-dev libxlsxwriter-dev poppler-utils)
 
 missing=()
+# The results workbench's charts and exports, and pdftotext for the tests that read a PDF back.
+packages+=(qt6-charts-dev libxlsxwriter-dev poppler-utils)
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done

@@ -148,6 +148,8 @@ QChart *SecondsChart(const Report &report)
     QStringList numbers;
     double highest = 0;
     for (const ItemStats &item : report.items) {
+        if (item.seen == 0)
+            continue; // no time to show
         numbers << QString::number(item.bankNumber);
         *mean << item.meanSeconds.value_or(0);
         *median << item.medianSeconds.value_or(0);
@@ -160,6 +162,9 @@ QChart *SecondsChart(const Report &report)
     auto *x = new QBarCategoryAxis;
     x->append(numbers);
     x->setTitleText(u"Въпрос (№ в банката)"_s);
+    QFont small = x->labelsFont();
+    small.setPointSizeF(numbers.size() > 15 ? 6.5 : 8);
+    x->setLabelsFont(small);
     chart->addAxis(x, Qt::AlignBottom);
     series->attachAxis(x);
     QValueAxis *y = CountAxis(highest * 1.1, u"Секунди"_s);

@@ -206,6 +206,7 @@ QWidget *ResultsWindow::buildFilterBar()
         edit->setMinimumDate(NoDateLimit);
         edit->setSpecialValueText(u"без граница"_s);
         edit->setDate(NoDateLimit);
+        edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(u"без граница"_s) + 48);
         connect(edit, &QDateEdit::dateChanged, this, [this] {
             if (!m_filling)
                 refresh();
@@ -274,6 +275,7 @@ QWidget *ResultsWindow::buildTabs()
     m_gradeChart = addChart(u"gradeChart"_s, ChartTitle(ChartKind::GradeDistribution));
     classPage->addWidget(m_gradeChart);
     classPage->setStretchFactor(1, 1);
+    classPage->setSizes({420, 680});
     m_tabs->addTab(classPage, u"&Класът"_s);
 
     auto *itemsPage = new QSplitter(Qt::Vertical, this);
