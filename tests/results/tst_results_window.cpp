@@ -42,6 +42,8 @@ public:
     struct BarState { bool visible; int value; int maximum; };
     QList<BarState> barStates;
     QProgressBar *bar = nullptr;
+    QWidget *window = nullptr;
+    bool closedDuringImport = true;
 
     bool open(const DatabaseChoice &database, QString *error) override
     {
@@ -62,6 +64,9 @@ public:
             progress(i, 3, u"/media/usb/pc0%1/KT_VELO701.CSV"_s.arg(i + 1));
             if (bar)
                 barStates.append({bar->isVisible(), bar->value(), bar->maximum()});
+            // Closing the window in the middle of an import keeps it open.
+            if (window && i == 1)
+                closedDuringImport = window->close();
         }
         return importResult;
     }
@@ -167,6 +172,7 @@ void TestResultsWindow::init()
     m_dialogs = ScriptedDialogs{};
     m_window = std::make_unique<ResultsWindow>(m_backend, m_dialogs, *m_settings);
     m_backend.bar = find<QProgressBar>(u"importProgress"_s);
+    m_backend.window = m_window.get();
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
 }
@@ -315,6 +321,8 @@ void TestResultsWindow::importShowsProgressAndWhatItDid()
         QCOMPARE(m_backend.barStates[i].maximum, 3);
     }
     QVERIFY(!find<QProgressBar>(u"importProgress"_s)->isVisible());
+    QVERIFY(!m_backend.closedDuringImport);
+    QVERIFY(m_window->isVisible());
     QCOMPARE(m_dialogs.information.size(), 1);
     const QString said = m_dialogs.information.first();
     QVERIFY2(said.contains(u"Нови опити: 7"_s) && said.contains(u"Допълнени прекъснати опити: 1"_s)

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QChart>
 #include <QChartView>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
@@ -521,6 +522,14 @@ static QStringList LocalPaths(const QMimeData *data)
             if (url.isLocalFile())
                 paths << url.toLocalFile();
     return paths;
+}
+
+void ResultsWindow::closeEvent(QCloseEvent *event)
+{
+    if (m_busy)
+        event->ignore();
+    else
+        QMainWindow::closeEvent(event);
 }
 
 void ResultsWindow::dragEnterEvent(QDragEnterEvent *event)

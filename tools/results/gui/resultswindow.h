@@ -55,6 +55,8 @@ protected:
     // Files and folders dropped on the window are imported.
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    // The window stays while an import runs: the import is one transaction.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void buildActions();
