@@ -94,7 +94,8 @@ struct Settings
     bool writesResults() const { return on(Setting::ResultsFile); }
     qint16 repeatPause() const { return value[Setting::RepeatPause]; }
     qint16 choicePrefixStyle() const { return value[Setting::ChoicePrefixStyle]; }
-    qint16 eliminationCost() const { return value[Setting::EliminationCost]; }
+    // Held in 0..100: a typo can neither make the help pay nor cost more than the question.
+    qint16 eliminationCost() const { return qint16(qBound(0, int(value[Setting::EliminationCost]), 100)); }
 };
 
 // Entry 0 is the built-in lowest grade; entries 1..GradeCount come from the file.

@@ -861,7 +861,8 @@ int RunSession::revealTick()
         m_view.stopRevealTimer();
         if (!m_ended)
             startClock(); // the reveal's time is not counted
-        m_view.setCommandEnabled(Command::Forward, true);
+        // The forward button is back as the penalty hold has it.
+        m_view.setCommandEnabled(Command::Forward, m_run.counters.HoldStart == 0);
         m_view.setPictureEnabled(true);
         m_view.endReveal(q);
         return -1;
