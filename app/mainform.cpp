@@ -7,6 +7,8 @@
 #include "bank/textnumber.h"
 #include "ui/appearance.h"
 #include "ui/cwiat.h"
+#include "ui/entrycombobox.h"
+#include "ui/focusring.h"
 #include "ui/pictureviewer.h"
 #include "ui/proportionallayout.h"
 #include "ui/ribbonshape.h"
@@ -16,6 +18,7 @@
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCompleter>
 #include <QFileInfo>
 #include <QFrame>
 #include <QHash>
@@ -276,8 +279,8 @@ void MainForm::buildControls()
     m_directionsBox = makeTextBox(m_surface, u"Text_Dru(5)"_s, designFont(12));
     m_directionsBox->hide();
 
-    m_numberCombo = new QComboBox(m_surface);
-    m_classCombo = new QComboBox(m_surface);
+    m_numberCombo = new EntryComboBox(m_surface);
+    m_classCombo = new EntryComboBox(m_surface);
     for (QComboBox *combo : {m_numberCombo, m_classCombo}) {
         combo->setObjectName(combo == m_numberCombo ? u"klas(0)"_s : u"klas(1)"_s);
         combo->setEditable(true);
@@ -292,6 +295,10 @@ void MainForm::buildControls()
     for (QComboBox *combo : {m_numberCombo, m_classCombo}) {
         combo->setCurrentIndex(-1);
         combo->setEditText(QString());
+        // The list offers what matches the typed text, anywhere in an entry; what the
+        // student types is what is registered, never completed into another entry.
+        combo->completer()->setCompletionMode(QCompleter::PopupCompletion);
+        combo->completer()->setFilterMode(Qt::MatchContains);
     }
     m_numberCombo->setToolTip(
         u"Необходимо е да въведете и/или изберете (с плъзгача) и посочите (с курсора) номера си в клас"_s);
@@ -450,9 +457,9 @@ void MainForm::buildControls()
     describe(m_fontList, u"Списък за цвят и шрифт"_s, u"Цветовете и шрифтовете на прозореца"_s);
     describeChoices();
 
-    // The keyboard walks the registration (the name box takes the focus first), the question
-    // and its answers (one stop: the arrows move between the option buttons), then the
-    // buttons with the boxes they fill.
+    // The keyboard walks the window as it stands on screen: the registration (the name box
+    // takes the focus first), the question and its answers (one stop: the arrows move between
+    // the option buttons), then the rest row by row from the top, each row left to right.
     // The choice boxes are reached by the mouse only: their option buttons carry their text.
     QWidget *tabOrder[] = {m_nameBox,
                            m_numberCombo,
@@ -465,20 +472,22 @@ void MainForm::buildControls()
                            m_choiceButtons[4],
                            m_choiceButtons[5],
                            m_choiceButtons[6],
-                           button(Command::Forward),
+                           m_explanationBox,
                            button(Command::Back),
-                           button(Command::Evaluate),
+                           button(Command::Forward),
+                           m_counterBox,
                            m_percentBox,
                            m_gradeBox,
                            button(Command::Explain),
-                           m_explanationBox,
+                           button(Command::Evaluate),
                            button(Command::Eliminate),
-                           m_counterBox,
                            m_holdBox};
     for (size_t i = 1; i < std::size(tabOrder); ++i)
         QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
     for (int slot = 1; slot <= 6; ++slot)
         m_choiceBoxes[size_t(slot)]->setFocusPolicy(Qt::ClickFocus);
+
+    new FocusRing(m_surface);
 
     // Key preview: the window sees every key before the focused control does.
     // (The application-wide filter sees each event once per receiver, so every check below
@@ -496,21 +505,21 @@ void MainForm::buildMenus()
         return action;
     };
     QMenuBar *bar = menuBar();
-    m_exitAction = makeAction(u"mnuKrajtest"_s, u"Изход"_s);
+    m_exitAction = makeAction(u"mnuKrajtest"_s, u"&Изход"_s);
     connect(m_exitAction, &QAction::triggered, this, [this] { forward([this] { m_session.confirmExit(); }); });
     bar->addAction(m_exitAction);
 
-    m_appearanceAction = makeAction(u"mnu_cwiat_fint"_s, u"Цвят/шрифт"_s);
+    m_appearanceAction = makeAction(u"mnu_cwiat_fint"_s, u"&Цвят/шрифт"_s);
     connect(m_appearanceAction, &QAction::triggered, this, &MainForm::showAppearanceDialog);
     bar->addAction(m_appearanceAction);
 
-    m_helpMenu = new QMenu(u"Помощ"_s, this);
+    m_helpMenu = new QMenu(u"&Помощ"_s, this);
     m_helpMenu->setObjectName(u"mnu_help"_s);
-    QAction *aboutTest = makeAction(u"mnu_help_Za_Test"_s, u"За теста"_s);
-    QAction *textbooks = makeAction(u"mnu_help_Odobr_uchebn"_s, u"Одобрени учебници"_s);
-    QAction *expected = makeAction(u"mnu_help_Ochakw_rez"_s, u"Очаквани резултати"_s);
-    m_materialInfoAction = makeAction(u"mnu_help_dopuln_pomosh"_s, u"Информация за материала на теста"_s);
-    QAction *questionMaterial = makeAction(u"mnu_help_dopuln_wypros"_s, u"Спомагателен материал за въпроса"_s);
+    QAction *aboutTest = makeAction(u"mnu_help_Za_Test"_s, u"&За теста"_s);
+    QAction *textbooks = makeAction(u"mnu_help_Odobr_uchebn"_s, u"&Одобрени учебници"_s);
+    QAction *expected = makeAction(u"mnu_help_Ochakw_rez"_s, u"О&чаквани резултати"_s);
+    m_materialInfoAction = makeAction(u"mnu_help_dopuln_pomosh"_s, u"&Информация за материала на теста"_s);
+    QAction *questionMaterial = makeAction(u"mnu_help_dopuln_wypros"_s, u"&Спомагателен материал за въпроса"_s);
     questionMaterial->setEnabled(false);
     for (QAction *item : {aboutTest, textbooks, expected, m_materialInfoAction, questionMaterial})
         m_helpMenu->addAction(item);
@@ -526,12 +535,12 @@ void MainForm::buildMenus()
     connect(m_materialInfoAction, &QAction::triggered, this,
             [this] { forward([this] { m_session.showMaterialInfo(); }); });
 
-    auto *authors = new QMenu(u"Автори"_s, this);
+    auto *authors = new QMenu(u"&Автори"_s, this);
     authors->setObjectName(u"mnu_awtori"_s);
     m_testAuthorAction = makeAction(u"awtor_T"_s, u"Автор на теста: "_s);
     authors->addAction(m_testAuthorAction);
     authors->addAction(makeAction(u"awtor_P"_s,
-                                  u"Дизайн и програмиране: екипът на проекта \"Динамичен обучаващ тест\""_s));
+                                  u"&Дизайн и програмиране: екипът на проекта \"Динамичен обучаващ тест\""_s));
     bar->addMenu(authors);
 }
 
