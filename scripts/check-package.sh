@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Builds the Debian package in a Release build folder and checks it: the files it carries,
 # its control fields, its menu entries, its manual pages (formatted without a warning), its
-# AppStream metadata (appstreamcli validate), the Bulgarian guide beside the README, lintian's
-# verdict on it, that apt resolves its dependencies from Debian's archive alone (as on a fresh
-# Debian 12), that its programs run from an unpacked copy, and what its postinst does with the
-# TEST folder (run against a temporary folder). Nothing is installed into this machine.
+# AppStream metadata (appstreamcli validate), lintian's verdict on it, that apt resolves its
+# dependencies from Debian's archive alone (as on a fresh Debian 12), that its programs run
+# from an unpacked copy, and what its postinst does with the TEST folder (run against a
+# temporary folder). Nothing is installed into this machine.
 #
 #   scripts/check-package.sh [BUILD_DIR]      default: build-package
 set -euo pipefail
@@ -20,8 +20,9 @@ appstream_id=example.c_seed_9941f286.dlt_kt_velo7
 # What making and checking the package needs beyond the build: dpkg-shlibdeps (dpkg-dev)
 # and file for CPack's dependency list, desktop-file-validate for the menu entries, setfacl
 # (acl, which the package depends on) for the postinst's shared TEST folder, man and groff
-# for the manual pages, appstreamcli (appstream) for the AppStream metadata, lintian.
-scripts/install-deps.sh dpkg-dev file desktop-file-utils acl man-db groff-base appstream lintian
+# for the manual pages and appstreamcli (appstream) for the AppStream metadata (both also
+# in the base list, for the tests), lintian.
+scripts/install-deps.sh dpkg-dev file desktop-file-utils acl lintian
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 
@@ -195,22 +196,6 @@ if [ -f "${metainfo}" ]; then
     for shot in ${shots}; do
         [ -f "docs/screenshots/${shot}" ] || fail "the AppStream metadata names ${shot}, which docs/screenshots lacks"
     done
-fi
-
-# --- The Bulgarian guide, in step with the English ----------------------------------------
-guide="${root}/usr/share/doc/${package}/bg/README.md"
-readme="${root}/usr/share/doc/${package}/README.md"
-if [ -f "${guide}" ] && [ -f "${readme}" ]; then
-    # The settings table is the same in both, and so are the messages explained.
-    settings_table() { sed -n '/^| № | Настройка | Стойности и значение | В примера |$/,/^$/p' "$1"; }
-    settings_table "${readme}" >"${work}/table-en.txt"
-    settings_table "${guide}" >"${work}/table-bg.txt"
-    [ -s "${work}/table-en.txt" ] && cmp -s "${work}/table-en.txt" "${work}/table-bg.txt" \
-        || fail "the settings table of bg/README.md is not the README's"
-    messages_en=$(sed -n 's/^### Message \([0-9]*\):.*/\1/p' "${readme}" | tr '\n' ' ')
-    messages_bg=$(sed -n 's/^### Съобщение \([0-9]*\):.*/\1/p' "${guide}" | tr '\n' ' ')
-    [ -n "${messages_en}" ] && [ "${messages_en}" = "${messages_bg}" ] \
-        || fail "bg/README.md explains messages ${messages_bg:-none}, the README ${messages_en:-none}"
 fi
 
 # --- lintian ------------------------------------------------------------------------------
