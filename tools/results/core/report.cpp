@@ -6,6 +6,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <numeric>
 
 using namespace Qt::StringLiterals;
 
@@ -46,19 +47,46 @@ QList<QuestionInfo> BankQuestions(const QString &testCode)
     return questions;
 }
 
+namespace {
+
+bool AttemptBefore(const AttemptRow &a, const QString &aTime, const AttemptRow &b, const QString &bTime)
+{
+    if (a.className != b.className)
+        return a.className < b.className;
+    if (a.numberInClass != b.numberInClass)
+        return NumberBefore(a.numberInClass, b.numberInClass);
+    if (a.name != b.name)
+        return a.name < b.name;
+    if (aTime != bTime)
+        return aTime < bTime;
+    return a.id < b.id;
+}
+
+// Local times compared as text: comparing them as QDateTime asks the system's time zone
+// rules at every comparison.
+QString SortableTime(const QDateTime &time)
+{
+    return time.isValid() ? time.toString(u"yyyy-MM-ddTHH:mm:ss"_s) : QString();
+}
+
+} // namespace
+
 void SortAttempts(QList<AttemptRow> &attempts)
 {
-    std::stable_sort(attempts.begin(), attempts.end(), [](const AttemptRow &a, const AttemptRow &b) {
-        if (a.className != b.className)
-            return a.className < b.className;
-        if (a.numberInClass != b.numberInClass)
-            return NumberBefore(a.numberInClass, b.numberInClass);
-        if (a.name != b.name)
-            return a.name < b.name;
-        if (a.started != b.started)
-            return a.started < b.started;
-        return a.id < b.id;
+    QList<QString> times;
+    times.reserve(attempts.size());
+    for (const AttemptRow &row : std::as_const(attempts))
+        times.append(SortableTime(row.started));
+    QList<qsizetype> order(attempts.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+        return AttemptBefore(attempts[a], times[a], attempts[b], times[b]);
     });
+    QList<AttemptRow> sorted;
+    sorted.reserve(attempts.size());
+    for (qsizetype i : std::as_const(order))
+        sorted.append(std::move(attempts[i]));
+    attempts = std::move(sorted);
 }
 
 Report buildReport(const ResultsStore &store, const ReportFilter &filter, QString *error)
@@ -76,6 +104,9 @@ Report buildReport(const ResultsStore &store, const ReportFilter &filter, QStrin
     if (testCode.isEmpty() && codes.size() == 1)
         testCode = *codes.cbegin();
 
+    std::sort(stored->begin(), stored->end(), [](const StoredAttempt &a, const StoredAttempt &b) {
+        return AttemptBefore(a.row, a.startedText, b.row, b.startedText);
+    });
     QList<ScoredAttempt> scored;
     report.attempts.reserve(stored->size());
     for (StoredAttempt &attempt : *stored) {
@@ -83,7 +114,6 @@ Report buildReport(const ResultsStore &store, const ReportFilter &filter, QStrin
             scored.append(ScoredAttempt{*attempt.row.percent, std::move(attempt.answers)});
         report.attempts.append(std::move(attempt.row));
     }
-    SortAttempts(report.attempts);
     report.summary = Summarise(report.attempts);
 
     if (!testCode.isEmpty()) {

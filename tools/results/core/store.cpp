@@ -5,6 +5,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTimeZone>
 #include <QVariant>
 
 #include <atomic>
@@ -118,6 +119,27 @@ double ParseNumber(QStringView text, qsizetype &at)
         return ParseInt(field, from);
     }
     return field.toDouble();
+}
+
+// The stored form back; QDateTime's own reader of formats is many times slower.
+QDateTime StoredTime(QStringView text)
+{
+    if (text.size() != 19 || text[4] != u'-' || text[7] != u'-' || text[10] != u'T' || text[13] != u':'
+        || text[16] != u':')
+        return {};
+    auto part = [&](qsizetype at, qsizetype length) {
+        int value = 0;
+        for (qsizetype i = at; i < at + length; ++i) {
+            if (text[i] < u'0' || text[i] > u'9')
+                return -1;
+            value = value * 10 + (text[i].unicode() - u'0');
+        }
+        return value;
+    };
+    // In the system's time zone, taken once: a QDateTime in local time asks the C library,
+    // which looks at /etc/localtime again for every value.
+    static const QTimeZone zone = QTimeZone::systemTimeZone();
+    return QDateTime(QDate(part(0, 4), part(5, 2), part(8, 2)), QTime(part(11, 2), part(14, 2), part(17, 2)), zone);
 }
 
 } // namespace
@@ -450,7 +472,8 @@ std::optional<QList<StoredAttempt>> ResultsStore::attempts(const ReportFilter &f
         row.className = query.value(2).toString();
         row.numberInClass = query.value(3).toString();
         row.name = query.value(4).toString();
-        row.started = QDateTime::fromString(query.value(5).toString(), QLatin1StringView(TimeFormat));
+        a.startedText = query.value(5).toString();
+        row.started = StoredTime(a.startedText);
         row.interrupted = query.value(6).toInt() != 0;
         const QVariant percent = query.value(7);
         if (!percent.isNull())

@@ -33,6 +33,7 @@ struct StoredAttempt
 {
     AttemptRow row;
     QList<AnswerRecord> answers;
+    QString startedText;   // the time as stored, "yyyy-MM-ddTHH:mm:ss", which sorts as text
 };
 
 class ResultsStore
