@@ -57,6 +57,7 @@ has() { grep -qxF "$1" "${work}/files.txt"; }
 expected=(
     usr/bin/dlt
     usr/bin/dlt-setup
+    usr/bin/dlt-results
     usr/share/applications/${icon}.desktop
     usr/share/icons/hicolor/scalable/apps/${icon}.svg
     usr/share/dlt/${code}.CFG
@@ -89,7 +90,7 @@ if has usr/share/applications/${icon}-setup.desktop && ! has usr/bin/dlt-setup-g
 fi
 while read -r path; do
     case "${path}" in
-        usr/bin/dlt | usr/bin/dlt-setup | usr/bin/dlt-setup-gui | usr/share/*) ;;
+        usr/bin/dlt | usr/bin/dlt-setup | usr/bin/dlt-setup-gui | usr/bin/dlt-results | usr/share/*) ;;
         *) fail "the package carries ${path}, which does not belong in it" ;;
     esac
 done <"${work}/files.txt"
@@ -103,7 +104,7 @@ field() { dpkg-deb -f "${deb}" "$1"; }
 [ "$(field Section)" = "education" ] || fail "Section is '$(field Section)', not education"
 field Maintainer | grep -qE '^[^<>]+ <[^<>@ ]+@[^<>@ ]+>$' || fail "Maintainer '$(field Maintainer)' is not 'Name <address>'"
 depends=$(field Depends)
-for lib in libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins fonts-liberation2 fonts-dejavu-core acl libc6; do
+for lib in libqt6core6 libqt6gui6 libqt6widgets6 libqt6sql6 libqt6sql6-sqlite qt6-qpa-plugins fonts-liberation2 fonts-dejavu-core acl libc6; do
     grep -qE "(^|[ ,|])${lib}( |,|$)" <<<"${depends}" || fail "Depends does not name ${lib}: ${depends}"
 done
 description=$(field Description)
@@ -204,6 +205,19 @@ fi
 if ! lintian --allow-root --suppress-tags initial-upload-closes-no-bugs --fail-on error,warning \
     "${deb}" >"${work}/lintian.txt" 2>&1; then
     fail "lintian finds faults: $(cat "${work}/lintian.txt")"
+fi
+
+# The results workbench reads a lab's file into its SQLite store and reports it.
+results="${root}/usr/bin/dlt-results"
+printf 'KT_VELO7,7\xe0, 3,\xc8\xe2\xe0\xed, \xc4\xe0\xf2\xe0 ,03-09-2026, \xd7\xe0\xf1 ,09:05:30, \xc2\xe8\xe4 \xef\xe5\xf0\xec\xf3\xf2\xe0\xf6\xe8\xff ,213\r\n' \
+    >"${work}/KT_VELO701.CSV"
+if "${results}" import --db "${work}/results.sqlite" "${work}/KT_VELO701.CSV" >"${work}/import.txt" 2>&1; then
+    grep -q "1 нов опит" "${work}/import.txt" || fail "dlt-results import did not report the attempt: $(cat "${work}/import.txt")"
+    "${results}" report --db "${work}/results.sqlite" --csv >"${work}/report.csv" 2>&1 \
+        && grep -q "^7а,3,Иван," "${work}/report.csv" \
+        || fail "dlt-results report does not list the imported attempt: $(head -c 2000 "${work}/report.csv")"
+else
+    fail "dlt-results import failed: $(cat "${work}/import.txt")"
 fi
 
 # --- The postinst, pointed at a temporary TEST folder -----------------------------------
