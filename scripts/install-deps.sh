@@ -2,13 +2,17 @@
 # Installs what building and testing the program needs, from Debian's archive; does nothing
 # when everything is already there. Arguments name further packages that one script needs
 # (scripts/fuzz.sh adds clang and libFuzzer's runtime).
+# The results workbench stores through Qt's SQLite and PostgreSQL drivers; its tests start a
+# PostgreSQL server of their own, from the postgresql package. Its charts come from Qt Charts,
+# its workbooks from libxlsxwriter; its tests read the PDF back with poppler-utils' pdftotext.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev fonts-dejavu-core fonts-liberation2 python3 qt6-base-private-dev qt6-svg-dev "$@")
+packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev fonts-dejavu-core fonts-liberation2 python3 qt6-base-private-dev qt6-svg-dev
+    man-db groff-base appstream
+    libqt6sql6-sqlite libqt6sql6-psql postgresql
+    qt6-charts-dev libxlsxwriter-dev poppler-utils "$@")
 
 missing=()
-# The results workbench's charts and exports, and pdftotext for the tests that read a PDF back.
-packages+=(qt6-charts-dev libxlsxwriter-dev poppler-utils)
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
