@@ -1,6 +1,7 @@
 // The results window on the real store: a lab's folder imported into an SQLite file through
 // the window shows its students, a second import of the same folder adds nothing, and the
-// database is opened again at the next start.
+// database is opened again at the next start. The program's command line writes the same
+// store's report as a PDF and a workbook, without a display.
 #include "tools/results/gui/resultswindow.h"
 #include "tools/results/gui/storebackend.h"
 
@@ -9,6 +10,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSettings>
 #include <QStringEncoder>
 #include <QTableView>
@@ -55,6 +57,7 @@ class TestResultsWindowStore : public QObject
 
 private slots:
     void importsALabFolderOnceAndShowsIt();
+    void commandLineWritesPdfAndWorkbook();
 };
 
 void TestResultsWindowStore::importsALabFolderOnceAndShowsIt()
@@ -100,6 +103,39 @@ void TestResultsWindowStore::importsALabFolderOnceAndShowsIt()
     ResultsWindow window(backend, dialogs, settings);
     QVERIFY(window.openLastDatabase());
     QCOMPARE(window.findChild<QTableView *>(u"attemptsTable"_s)->model()->rowCount(), 2);
+}
+
+void TestResultsWindowStore::commandLineWritesPdfAndWorkbook()
+{
+    QTemporaryDir dir;
+    const QString lab = dir.filePath(u"кабинет"_s);
+    WriteResults(lab + u"/pc01/KT_VELO701.CSV"_s,
+                 {u"KT_VELO7,7а, 3,Иван Петров, Дата ,03-09-2026, Час ,09:05:30, Вид пермутация ,213"_s,
+                  u"% успеваемост: , 67%,Словесна оценка ,Добър (4.00), Въпрос , Отговор , Валидност ,Тежест , Секунди ,Опити"_s,
+                  u"KT_VELO7,7а, 3,Иван Петров, 1, 2, 1_ 2, 1, 30, 1"_s});
+    const QString database = dir.filePath(u"r.sqlite"_s);
+    const auto run = [](const QStringList &arguments) {
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(u"QT_QPA_PLATFORM"_s); // the program needs no display for a command
+        environment.remove(u"DISPLAY"_s);
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(DLT_RESULTS_PROGRAM), arguments);
+        return program.waitForFinished(60000) && program.exitStatus() == QProcess::NormalExit
+                   ? program.exitCode() : -1;
+    };
+    QCOMPARE(run({u"import"_s, u"--db"_s, database, lab}), 0);
+    const QString pdf = dir.filePath(u"отчет.pdf"_s), xlsx = dir.filePath(u"отчет.xlsx"_s);
+    QCOMPARE(run({u"report"_s, u"--db"_s, database, u"--test"_s, u"KT_VELO7"_s, u"--pdf"_s, pdf, u"--xlsx"_s, xlsx}), 0);
+
+    QProcess text;
+    text.start(u"pdftotext"_s, {pdf, u"-"_s});
+    QVERIFY(text.waitForFinished(30000));
+    const QString read = QString::fromUtf8(text.readAllStandardOutput());
+    QVERIFY2(read.contains(u"Резултати от тест KT_VELO7"_s) && read.contains(u"Иван Петров"_s), qPrintable(read));
+    QFile book(xlsx);
+    QVERIFY(book.open(QIODevice::ReadOnly));
+    QCOMPARE(book.read(2), QByteArray("PK"));
 }
 
 QTEST_MAIN(TestResultsWindowStore)

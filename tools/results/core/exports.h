@@ -3,7 +3,8 @@
 // dlt_results_export (tools/results/export), which implements these two functions; the
 // command line links it when it is part of the build and then defines
 // DLT_RESULTS_HAVE_EXPORTS. Each writes the file at path and returns true, or returns
-// false with the reason in Bulgarian in error. The PDF needs a QGuiApplication.
+// false with the reason in Bulgarian in error. The PDF needs a QApplication: its charts are
+// Qt Charts' graphics widgets.
 #pragma once
 
 #include "tools/results/core/reportmodel.h"
