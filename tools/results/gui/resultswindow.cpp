@@ -26,6 +26,7 @@
 #include <QMimeData>
 #include <QProgressBar>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSettings>
 #include <QSortFilterProxyModel>
 #include <QSplitter>
@@ -477,8 +478,14 @@ void ResultsWindow::showReport()
     ReportTableModel *models[] = {m_attempts, m_summary, m_grades, m_items, m_choices, m_test};
     for (int i = 0; i < tables.size(); ++i)
         models[i]->setTable(tables[i]);
-    for (QTableView *view : findChildren<QTableView *>())
+    // Columns as wide as their contents, but a question's text no wider than a third of the
+    // screen; its whole text is in the cell's tooltip.
+    const int widest = std::max(240, screen() ? screen()->availableGeometry().width() / 3 : 400);
+    for (QTableView *view : findChildren<QTableView *>()) {
         view->resizeColumnsToContents();
+        for (int c = 0; c < view->model()->columnCount(); ++c)
+            view->setColumnWidth(c, std::min(view->columnWidth(c), widest));
+    }
 
     const std::pair<QChartView *, ChartKind> charts[] = {{m_gradeChart, ChartKind::GradeDistribution},
                                                         {m_scatterChart, ChartKind::FacilityDiscrimination},
