@@ -73,7 +73,7 @@ expected=(
 for size in 48 64 128 256; do
     expected+=("usr/share/icons/hicolor/${size}x${size}/apps/${icon}.png")
 done
-programs=(dlt dlt-setup)
+programs=(dlt dlt-setup dlt-results)
 # The set-up window is packaged when this build makes it, and then with its menu entry.
 if [ -x "${build}/tools/setup-gui/dlt-setup-gui" ]; then
     expected+=(usr/bin/dlt-setup-gui usr/share/applications/${icon}-setup.desktop)

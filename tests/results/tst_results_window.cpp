@@ -238,6 +238,15 @@ void TestResultsWindow::withoutADatabaseOnlyOpeningIsOffered()
         QVERIFY2(!action(name)->isEnabled(), qPrintable(name));
     QVERIFY(find<QLabel>(u"selectionLabel"_s)->text().contains(u"Отворете или създайте база данни"_s));
 
+    // The command line's database is opened when the window remembers none.
+    m_window->setDefaultDatabase(m_dir->filePath(u"results.sqlite"_s));
+    QVERIFY(!m_window->openLastDatabase()); // not made when it is not there
+    QVERIFY(m_backend.opened.isEmpty());
+    QVERIFY(QFile(m_dir->filePath(u"results.sqlite"_s)).open(QIODevice::WriteOnly));
+    QVERIFY(m_window->openLastDatabase());
+    QCOMPARE(m_backend.opened.sqliteFile, m_dir->filePath(u"results.sqlite"_s));
+    m_backend.opened = DatabaseChoice{};
+
     // A remembered file that has gone is not made anew behind the teacher's back.
     m_settings->setValue(u"database/sqlite"_s, m_dir->filePath(u"изтрита.sqlite"_s));
     QVERIFY(!m_window->openLastDatabase());

@@ -17,7 +17,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("dlt-results"));
     if (window)
-        return dlt::results::RunResultsWindow();
+        return dlt::results::RunResultsWindow(dlt::results::DefaultDatabaseFile());
 
     QTextStream out(stdout);
     QTextStream err(stderr);

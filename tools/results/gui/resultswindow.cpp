@@ -307,6 +307,8 @@ QString ResultsWindow::lastFolder() const
 bool ResultsWindow::openLastDatabase()
 {
     DatabaseChoice last{m_settings.value(SqliteKey).toString(), m_settings.value(PostgresKey).toString()};
+    if (last.isEmpty() && !m_defaultDatabase.isEmpty() && QFileInfo::exists(m_defaultDatabase))
+        last.sqliteFile = m_defaultDatabase;
     if (last.isEmpty())
         return false;
     // A file that has gone (a removed stick) is not made anew without being asked for.

@@ -33,7 +33,11 @@ public:
                   QWidget *parent = nullptr);
     ~ResultsWindow() override;
 
-    // Opens the database the window used last, when there is one; false when none opened.
+    // The database the command line uses when it is given none: the window opens it when it
+    // has no database of its own to remember and the file exists.
+    void setDefaultDatabase(const QString &sqliteFile) { m_defaultDatabase = sqliteFile; }
+    // Opens the database the window used last (else the default one), when there is one;
+    // false when none opened.
     bool openLastDatabase();
     bool openDatabase(const DatabaseChoice &database);
     // Imports files and folders into the open database, with the progress bar.
@@ -77,6 +81,7 @@ private:
     ResultsDialogs &m_dialogs;
     QSettings &m_settings;
     Report m_report;
+    QString m_defaultDatabase;
     bool m_filling = false;
     bool m_busy = false;
 

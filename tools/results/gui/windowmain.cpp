@@ -14,7 +14,7 @@ using namespace Qt::StringLiterals;
 
 namespace dlt::results {
 
-int RunResultsWindow()
+int RunResultsWindow(const QString &defaultDatabase)
 {
     // Qt's own dialogs (files, dates) in Bulgarian where Qt's translations are installed.
     auto *qtTexts = new QTranslator(qApp);
@@ -27,6 +27,7 @@ int RunResultsWindow()
     StoreBackend backend;
     QtResultsDialogs dialogs;
     ResultsWindow window(backend, dialogs, settings);
+    window.setDefaultDatabase(defaultDatabase);
     window.openLastDatabase();
     window.show();
     return QApplication::exec();
