@@ -523,11 +523,12 @@ void TestPackage::bulgarianGuideFollowsTheReadme()
 
     const QString translated = Section(readme, u"## Setting up a computer lab"_s) + u"\n"_s
                                + Section(readme, u"## The set-up window"_s) + u"\n"_s
+                               + Section(readme, u"## The results window"_s) + u"\n"_s
                                + Section(readme, u"## When the program refuses to start or to write"_s);
     static const QRegularExpression section(u"^## "_s, QRegularExpression::MultilineOption);
     static const QRegularExpression subsection(u"^### "_s, QRegularExpression::MultilineOption);
-    QCOMPARE(CountMatches(translated, section), 3);
-    QCOMPARE(CountMatches(guide, section), 3);
+    QCOMPARE(CountMatches(translated, section), 4);
+    QCOMPARE(CountMatches(guide, section), 4);
     QCOMPARE(CountMatches(guide, subsection), CountMatches(translated, subsection));
 
     // The README's top leads a Bulgarian reader to the guide.
