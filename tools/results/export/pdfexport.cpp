@@ -70,13 +70,13 @@ double WidthWeight(const TableColumn &column)
     else if (column.kind == CellKind::Integer)
         weight = 0.8;
     else if (column.kind == CellKind::DateTime)
-        weight = 2.6;
+        weight = 3.0;
     else if (column.kind == CellKind::Text)
         weight = 2.2;
     qsizetype longestWord = 0;
     for (const QString &word : column.title.split(u' '))
         longestWord = std::max(longestWord, word.size());
-    return std::max(weight, longestWord / 5.5);
+    return std::max(weight, longestWord / 4.8);
 }
 
 // The printed columns' shares of the page's width, for the table's format.
@@ -93,48 +93,66 @@ QList<QTextLength> ColumnWidths(const ReportTable &table)
     return widths;
 }
 
-// The HTML importer does not keep the columns' widths; they are set on the tables it made,
-// which come in the order of the document.
-void SetColumnWidths(QTextDocument &doc, const QList<QList<QTextLength>> &widths)
+// A table's printed columns, its heading row repeated on every page it spans. Built through
+// the cursor, cell by cell in order: the HTML importer takes time that grows with the square
+// of a long table's rows.
+void InsertTable(QTextCursor &cursor, const ReportTable &table, const QString &emptyText, const QFont &font)
 {
-    int next = 0;
-    for (QTextFrame *frame : doc.rootFrame()->childFrames()) {
-        auto *table = qobject_cast<QTextTable *>(frame);
-        if (!table || next >= widths.size())
-            continue;
-        QTextTableFormat format = table->format();
-        if (widths[next].size() == table->columns())
-            format.setColumnWidthConstraints(widths[next]);
-        table->setFormat(format);
-        ++next;
+    cursor.insertBlock(QTextBlockFormat());
+    if (table.rows.isEmpty()) {
+        cursor.insertText(emptyText);
+        return;
     }
-}
+    QList<int> printed;
+    for (int c = 0; c < table.columns.size(); ++c)
+        if (table.columns[c].printed)
+            printed << c;
 
-// A table's printed columns as HTML, its heading row repeated on every page it spans.
-QString TableHtml(const ReportTable &table, const QString &emptyText, QList<QList<QTextLength>> &widths)
-{
-    if (table.rows.isEmpty())
-        return u"<p>%1</p>"_s.arg(Escaped(emptyText));
-    widths.append(ColumnWidths(table));
-    QString html = u"<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\" width=\"100%\" "
-                   "style=\"border-collapse: collapse; border-color: #888888;\"><thead><tr>"_s;
-    for (const TableColumn &column : table.columns)
-        if (column.printed)
-            html += u"<th bgcolor=\"#e4e9f0\" align=\"left\">%1</th>"_s.arg(Escaped(column.title));
-    html += u"</tr></thead>"_s;
-    for (const QVariantList &row : table.rows) {
-        html += u"<tr>"_s;
-        for (int c = 0; c < table.columns.size(); ++c) {
-            const TableColumn &column = table.columns[c];
-            if (!column.printed)
-                continue;
-            const bool number = column.kind != CellKind::Text && column.kind != CellKind::DateTime;
-            html += u"<td%1>%2</td>"_s.arg(number ? u" align=\"right\""_s : QString(),
-                                            Escaped(FormatCell(c < row.size() ? row[c] : QVariant(), column)));
+    QTextTableFormat format;
+    format.setHeaderRowCount(1);
+    format.setBorder(1);
+    format.setBorderCollapse(true); // one grid line between cells
+    format.setBorderBrush(QColor(0x88, 0x88, 0x88));
+    format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+    format.setCellSpacing(0);
+    format.setCellPadding(3);
+    format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+    format.setColumnWidthConstraints(ColumnWidths(table));
+    QTextTable *t = cursor.insertTable(int(table.rows.size()) + 1, int(printed.size()), format);
+
+    QTextCharFormat heading;
+    QFont headingFont = font;
+    headingFont.setBold(true);
+    headingFont.setPointSizeF(7);
+    heading.setFont(headingFont);
+    QTextCharFormat body;
+    body.setFont(font);
+    QTextCharFormat headingCell;
+    headingCell.setBackground(QColor(0xe4, 0xe9, 0xf0));
+    QTextBlockFormat left, right;
+    left.setAlignment(Qt::AlignLeft);
+    right.setAlignment(Qt::AlignRight);
+
+    // The cursor walks the cells in the table's order: the next cell follows the last one.
+    QTextCursor cell = t->cellAt(0, 0).firstCursorPosition();
+    for (int r = 0; r <= table.rows.size(); ++r) {
+        for (int k = 0; k < printed.size(); ++k) {
+            const TableColumn &column = table.columns[printed[k]];
+            if (r == 0) {
+                t->cellAt(0, k).setFormat(headingCell);
+                cell.setBlockFormat(left);
+                cell.insertText(column.title, heading);
+            } else {
+                const QVariantList &row = table.rows[r - 1];
+                const bool number = column.kind != CellKind::Text && column.kind != CellKind::DateTime;
+                cell.setBlockFormat(number ? right : left);
+                cell.insertText(FormatCell(printed[k] < row.size() ? row[printed[k]] : QVariant(), column), body);
+            }
+            cell.movePosition(QTextCursor::NextBlock);
         }
-        html += u"</tr>"_s;
     }
-    return html + u"</table>"_s;
+    cursor = t->lastCursorPosition();
+    cursor.movePosition(QTextCursor::NextBlock);
 }
 
 const ReportTable &Table(const QList<ReportTable> &tables, const QString &key)
@@ -199,10 +217,9 @@ QString Heading(const QString &text)
     return u"<h2>%1</h2>"_s.arg(Escaped(text));
 }
 
-void BuildDocument(QTextDocument &doc, const Report &report)
+void BuildDocument(QTextDocument &doc, const Report &report, const QFont &font)
 {
     const QList<ReportTable> tables = ReportTables(report);
-    QList<QList<QTextLength>> widths;
     QTextCursor cursor(&doc);
     const QString title = report.filter.testCode.isEmpty()
                               ? u"Резултати от теста"_s
@@ -211,25 +228,27 @@ void BuildDocument(QTextDocument &doc, const Report &report)
         Escaped(title), Escaped(FilterDescription(report.filter)),
         QDateTime::currentDateTime().toString(u"dd.MM.yyyy HH:mm"_s)));
 
-    Html(cursor, Heading(u"Класът"_s) + TableHtml(Table(tables, u"Класът"_s), QString(), widths));
-    Html(cursor, u"<h3>Разпределение на оценките</h3>"_s
-                     + TableHtml(Table(tables, u"Оценки"_s), u"Няма завършени опити."_s, widths));
+    Html(cursor, Heading(u"Класът"_s));
+    InsertTable(cursor, Table(tables, u"Класът"_s), QString(), font);
+    Html(cursor, u"<h3>Разпределение на оценките</h3>"_s);
+    InsertTable(cursor, Table(tables, u"Оценки"_s), u"Няма завършени опити."_s, font);
     if (!report.summary.distribution.isEmpty())
         InsertChart(cursor, ChartKind::GradeDistribution);
 
-    Html(cursor, Heading(u"Опити"_s) + TableHtml(Table(tables, u"Опити"_s), u"Няма опити в този избор."_s, widths));
+    Html(cursor, Heading(u"Опити"_s));
+    InsertTable(cursor, Table(tables, u"Опити"_s), u"Няма опити в този избор."_s, font);
 
-    Html(cursor, Heading(u"Анализ на въпросите"_s)
-                     + TableHtml(Table(tables, u"Въпроси"_s), u"Няма въпроси в този избор."_s, widths));
+    Html(cursor, Heading(u"Анализ на въпросите"_s));
+    InsertTable(cursor, Table(tables, u"Въпроси"_s), u"Няма въпроси в този избор."_s, font);
     Html(cursor, u"<h3>Въпроси за преглед</h3>"_s + ReviewHtml(report));
     if (!report.items.isEmpty()) {
         InsertChart(cursor, ChartKind::FacilityDiscrimination);
-        Html(cursor, u"<h3>Избрани отговори</h3>"_s + TableHtml(Table(tables, u"Отговори"_s), QString(), widths));
+        Html(cursor, u"<h3>Избрани отговори</h3>"_s);
+        InsertTable(cursor, Table(tables, u"Отговори"_s), QString(), font);
         InsertChart(cursor, ChartKind::SecondsPerQuestion);
     }
 
     Html(cursor, Heading(u"Надеждност на теста"_s) + TestHtml(report));
-    SetColumnWidths(doc, widths);
 }
 
 bool Fail(QString *error, const QString &text)
@@ -280,7 +299,12 @@ bool WritePdfReport(const Report &report, const QString &path, QString *error)
     const QSizeF page(paper.width() / scale, paper.height() / scale - footHeight);
     doc.setPageSize(page);
     doc.setDocumentMargin(0);
-    BuildDocument(doc, report);
+    // One edit block: the document is laid out once, when it is whole, not at every cell.
+    doc.setUndoRedoEnabled(false);
+    QTextCursor edit(&doc);
+    edit.beginEditBlock();
+    BuildDocument(doc, report, font);
+    edit.endEditBlock();
 
     QPainter painter;
     if (!painter.begin(&writer))
