@@ -235,8 +235,27 @@ void BuildDocument(QTextDocument &doc, const Report &report, const QFont &font)
     if (!report.summary.distribution.isEmpty())
         InsertChart(cursor, ChartKind::GradeDistribution);
 
+    // The attempts class by class, each class under its own heading when there are several:
+    // as a teacher reads them, and short tables are drawn page by page in linear time.
     Html(cursor, Heading(u"Опити"_s));
-    InsertTable(cursor, Table(tables, u"Опити"_s), u"Няма опити в този избор."_s, font);
+    const ReportTable &attempts = Table(tables, u"Опити"_s);
+    QList<ReportTable> byClass;
+    for (const QVariantList &row : attempts.rows) {
+        if (byClass.isEmpty() || byClass.last().title != row.value(0).toString()) {
+            byClass.append(attempts);
+            byClass.last().title = row.value(0).toString();
+            byClass.last().rows.clear();
+        }
+        byClass.last().rows.append(row);
+    }
+    if (byClass.size() <= 1) {
+        InsertTable(cursor, attempts, u"Няма опити в този избор."_s, font);
+    } else {
+        for (const ReportTable &part : byClass) {
+            Html(cursor, u"<h3>Клас %1</h3>"_s.arg(Escaped(part.title)));
+            InsertTable(cursor, part, QString(), font);
+        }
+    }
 
     Html(cursor, Heading(u"Анализ на въпросите"_s));
     InsertTable(cursor, Table(tables, u"Въпроси"_s), u"Няма въпроси в този избор."_s, font);
