@@ -159,6 +159,7 @@ void TestResultsExport::pdfHoldsTablesChartsAndNumbers()
     for (const QString &expected : {
              u"Резултати от тест KT_VELO7"_s,
              u"Тест KT_VELO7 · класове 7а, 7б · от 01.03.2026 до 31.03.2026"_s,
+             u"Клас 7а"_s, u"Клас 7б"_s, // the attempts class by class
              u"Среден процент"_s, u"70,83"_s, u"Стандартно отклонение"_s, u"24,76"_s,
              u"Анализ на въпросите"_s, u"Дискриминация"_s,
              u"Въпроси за преглед"_s,
