@@ -420,6 +420,19 @@ void TestResultsWindow::everyControlIsNamedAndReachable()
     // The filter's labels lead to their controls with Alt and a letter.
     for (QLabel *label : find<QWidget>(u"filterBar"_s)->findChildren<QLabel *>())
         QVERIFY2(label->buddy() && label->text().contains(u'&'), qPrintable(label->text()));
+    QApplication::setActiveWindow(m_window.get());
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    // Alt and a Cyrillic letter, as the Bulgarian keyboard sends it.
+    const auto altLetter = [this](char16_t letter) {
+        QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : m_window.get();
+        const QString text(QChar(letter).toLower());
+        QTest::sendKeyEvent(QTest::Press, target, Qt::Key(letter), text, Qt::AltModifier);
+        QTest::sendKeyEvent(QTest::Release, target, Qt::Key(letter), text, Qt::AltModifier);
+    };
+    altLetter(u'Д'); // "&До:"
+    QCOMPARE(QApplication::focusWidget(), find<QWidget>(u"toDate"_s));
+    altLetter(u'Т'); // "&Тест:"
+    QCOMPARE(QApplication::focusWidget(), find<QWidget>(u"testCombo"_s));
 }
 
 void TestResultsWindow::usualShortcuts_data()
