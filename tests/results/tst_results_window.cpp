@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QMimeData>
 #include <QProgressBar>
 #include <QSettings>
 #include <QTabWidget>
@@ -124,6 +125,7 @@ private slots:
     void choicesBecomeTheSelection();
     void importShowsProgressAndWhatItDid();
     void importErrorSaysNothingWasStored();
+    void droppedFoldersAreImported();
     void exportsWriteTheChosenFiles_data();
     void exportsWriteTheChosenFiles();
     void everyControlIsNamedAndReachable();
@@ -354,6 +356,28 @@ void TestResultsWindow::importErrorSaysNothingWasStored()
     QCOMPARE(m_dialogs.errors, QStringList{u"Внасянето не е извършено и нищо не е записано: дискът е пълен"_s});
     QVERIFY(m_dialogs.information.isEmpty());
     QVERIFY(action(u"actionImportFiles"_s)->isEnabled()); // the window is usable again
+}
+
+void TestResultsWindow::droppedFoldersAreImported()
+{
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(m_dir->path())});
+    const auto drop = [&] {
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(m_window.get(), &enter);
+        if (!enter.isAccepted())
+            return false;
+        QDropEvent dropped(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(m_window.get(), &dropped);
+        return true;
+    };
+    QVERIFY(!drop()); // nowhere to import into yet
+    QVERIFY(m_backend.importedPaths.isEmpty());
+
+    QVERIFY(m_window->openDatabase(DatabaseChoice{m_database, QString()}));
+    QVERIFY(drop());
+    QCOMPARE(m_backend.importedPaths, QStringList{m_dir->path()});
+    QCOMPARE(m_dialogs.information.size(), 1);
 }
 
 void TestResultsWindow::exportsWriteTheChosenFiles_data()

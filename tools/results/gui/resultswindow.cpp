@@ -74,6 +74,17 @@ QString SafeFileName(QString text)
     return text.replace(unsafe, u"_"_s);
 }
 
+// The files and folders of a drop.
+QStringList LocalPaths(const QMimeData *data)
+{
+    QStringList paths;
+    if (data)
+        for (const QUrl &url : data->urls())
+            if (url.isLocalFile())
+                paths << url.toLocalFile();
+    return paths;
+}
+
 } // namespace
 
 ResultsWindow::ResultsWindow(ResultsBackend &backend, ResultsDialogs &dialogs, QSettings &settings, QWidget *parent)
@@ -521,16 +532,6 @@ void ResultsWindow::updateActions()
         a->setEnabled(anything);
     if (centralWidget())
         centralWidget()->setEnabled(!m_busy);
-}
-
-static QStringList LocalPaths(const QMimeData *data)
-{
-    QStringList paths;
-    if (data)
-        for (const QUrl &url : data->urls())
-            if (url.isLocalFile())
-                paths << url.toLocalFile();
-    return paths;
 }
 
 void ResultsWindow::closeEvent(QCloseEvent *event)
