@@ -63,6 +63,7 @@ public:
     {
         QString text;
         QString hint;
+        bool hintOmitted = false; // no "hint" at all; an empty one says "none, on purpose"
         QStringList choices;
         QString correct;
         QString weight;
