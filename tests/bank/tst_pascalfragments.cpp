@@ -222,13 +222,14 @@ void PascalFragmentsTest::fragments_data()
         << 0 << u"program fragment;\n"_s + StackAndQueue + u"begin\nhead := 0; tail := 0;\n%QUOTED%\nend."_s
         << Outcome::PrintsKey << QString();
 
-    // Question 13: each choice adds 1, 2 and 3 to an empty queue.
-    const QString enqueues = onList + u"begin\nparvi := nil; posleden := nil;\nfor x := 1 to 3 do begin\n%CHOICE%\nend;\n"
+    // Question 13: the question's new element, then each choice, for 1, 2 and 3 on an empty queue.
+    const QString newElement = u"new(p); p^.info := x; p^.next := nil;"_s;
+    const QString enqueues = onList + u"begin\nparvi := nil; posleden := nil;\nfor x := 1 to 3 do begin\n%QUOTED%\n%CHOICE%\nend;\n"
                                       "show(parvi); writeln(posleden^.info)\nend."_s;
-    QTest::newRow("13: the keyed enqueue") << 13 << QString() << 1 << enqueues << Outcome::Prints << u"1 2 3 3"_s;
-    QTest::newRow("13: without else it fails on the empty queue") << 13 << QString() << 2 << enqueues
+    QTest::newRow("13: the keyed enqueue") << 13 << newElement << 1 << enqueues << Outcome::Prints << u"1 2 3 3"_s;
+    QTest::newRow("13: without else it fails on the empty queue") << 13 << newElement << 2 << enqueues
                                                                  << Outcome::RunTimeError << QString();
-    QTest::newRow("13: without posleden := p it fails") << 13 << QString() << 3 << enqueues << Outcome::RunTimeError << QString();
+    QTest::newRow("13: without posleden := p it fails") << 13 << newElement << 3 << enqueues << Outcome::RunTimeError << QString();
 
     // Question 14: each choice on the list 1, 2, 3 with p at its first element.
     const QString deletesAfter = onList + u"begin\nbuild(3); p := nachalo;\n%CHOICE%\nshow(nachalo)\nend."_s;
