@@ -54,6 +54,8 @@ void Arrow(QPainter &painter, QPointF from, QPointF to, const QColor &colour, do
 // the window's design size (its view is about 214 x 211 pixels at 15 twips per pixel): the
 // title, and a singly linked list of three records reached from the pointer nachalo, whose
 // end runs on out of the picture. It shows the topic and answers no question of the test.
+// Nothing that matters lies within 10 pixels of the left and top edges, where the scroll bars
+// of a larger window may cover a little of the view.
 QImage OpeningPicture()
 {
     constexpr int Width = 210, Height = 206;
@@ -63,9 +65,9 @@ QImage OpeningPicture()
     painter.setRenderHint(QPainter::TextAntialiasing);
 
     painter.setPen(QColor(255, 230, 120));
-    painter.setFont(Font(17, true));
-    painter.drawText(QRect(0, 8, Width, 24), Qt::AlignCenter, u"Динамични"_s);
-    painter.drawText(QRect(0, 30, Width, 24), Qt::AlignCenter, u"структури от данни"_s);
+    painter.setFont(Font(16, true));
+    painter.drawText(QRect(4, 10, Width - 4, 24), Qt::AlignCenter, u"Динамични"_s);
+    painter.drawText(QRect(4, 31, Width - 4, 24), Qt::AlignCenter, u"структури от данни"_s);
     painter.setPen(Qt::white);
     painter.setFont(Font(11));
     painter.drawText(QRect(0, 58, Width, 18), Qt::AlignCenter, u"указатели · записи · списъци"_s);
@@ -74,20 +76,20 @@ QImage OpeningPicture()
     // The pointer variable, then the records; the arrows go on top of the boxes and the
     // dots, where the arrows start, on top of the arrows.
     const int top = 116;
-    const QRectF head(6, top, 22, 26);
+    const QRectF head(12, top, 22, 26);
     painter.setPen(QPen(Qt::white, 1.5));
     painter.setBrush(QColor(230, 90, 70));
     painter.drawRoundedRect(head, 3, 3);
     painter.setPen(Qt::white);
     painter.setFont(Font(10, true));
-    painter.drawText(QRectF(0, top - 17, 60, 14), Qt::AlignLeft | Qt::AlignVCenter, u" nachalo"_s);
+    painter.drawText(QRectF(6, top - 17, 60, 14), Qt::AlignLeft | Qt::AlignVCenter, u" nachalo"_s);
 
     const int values[] = {7, 3, 9};
     const QColor fills[] = {QColor(250, 200, 60), QColor(120, 210, 120), QColor(110, 180, 250)};
     QVector<QPointF> starts{head.center()};
     QVector<QPointF> ends;
     for (int i = 0; i < 3; ++i) {
-        const QRectF info(44 + i * 56, top, 26, 26);
+        const QRectF info(50 + i * 54, top, 26, 26);
         const QRectF next(info.right(), top, 16, 26);
         painter.setPen(QPen(Qt::black, 1.5));
         painter.setBrush(fills[i]);
