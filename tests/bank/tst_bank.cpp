@@ -180,7 +180,7 @@ void TestBankTest::shippedTest()
 
     const QStringList textbooks = bank.answerList(0);
     QCOMPARE(textbooks.size(), 12);
-    QCOMPARE(textbooks.first(), u"Списък на използвана литература и одобрени учебници"_s);
+    QCOMPARE(textbooks.first(), u"Списък на използваната литература и на одобрените учебници"_s);
     QVERIFY(!textbooks.contains(QString()));
 
     QVERIFY(bank.questionText(0).count(u'\n') >= 2);

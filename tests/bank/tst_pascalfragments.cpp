@@ -272,7 +272,7 @@ void PascalFragmentsTest::fragments_data()
                                    "writeln(nachalo = nil, ' ', heapused > before)\nend."_s;
     QTest::newRow("19: the keyed loop frees everything") << 19 << QString() << 1 << frees << Outcome::Prints << u"TRUE FALSE"_s;
     QTest::newRow("19: dispose(nachalo) frees only the first") << 19 << QString() << 2 << frees << Outcome::Prints << u"TRUE TRUE"_s;
-    QTest::newRow("19: dispose(p); p := p^.next reads freed memory") << 19 << QString() << 3 << frees
+    QTest::newRow("19: dispose(nachalo) before moving on reads freed memory") << 19 << QString() << 3 << frees
                                                                     << Outcome::Compiles << QString();
 
     QTest::newRow("20: p^ := q^ on list elements, traced")
