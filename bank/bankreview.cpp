@@ -304,12 +304,20 @@ private:
                  u"няма обяснение: бутонът „Обясни“ само ще отбележи верния отговор, без да каже защо е верен."_s);
             return;
         }
+        // Only the key explained: not one wrong choice is named.
         const QString &key = question.choices[correct - 1];
-        for (qsizetype i = 0; i < question.choices.size(); ++i)
-            if (i != correct - 1 && !NamesChoice(question.explanation, question.choices[i], key))
-                warn(BankWarning::Kind::ExplanationSkipsChoice, q,
-                     u"обяснението не казва защо е грешен отговорът %1; назовете го и кажете в какво греши."_s.arg(
-                         Shown(question.choices[i])));
+        QStringList wrong;
+        bool anyNamed = false;
+        for (qsizetype i = 0; i < question.choices.size(); ++i) {
+            if (i == correct - 1)
+                continue;
+            wrong << Shown(question.choices[i]);
+            anyNamed = anyNamed || NamesChoice(question.explanation, question.choices[i], key);
+        }
+        if (!wrong.isEmpty() && !anyNamed)
+            warn(BankWarning::Kind::ExplanationSkipsChoice, q,
+                 u"обяснението говори само за верния отговор и не казва защо са грешни другите (%1); назовете всеки от "
+                 "тях и кажете в какво греши."_s.arg(wrong.join(u", "_s)));
     }
 
     // Nearly the same question text, or a similar one with the same choices.
@@ -326,7 +334,7 @@ private:
             for (const QString &choice : e.choices)
                 shared += choices.contains(Quotable(choice)) ? 1 : 0;
             const qsizetype enoughShared = std::min<qsizetype>(2, question.choices.size());
-            if (similarity >= 0.75 || (similarity >= 0.45 && shared >= enoughShared)) {
+            if (similarity >= 0.75 || (similarity >= 0.5 && shared >= enoughShared)) {
                 warn(BankWarning::Kind::NearDuplicate, q,
                      u"почти повтаря въпрос %1 (%2): двата въпроса проверяват едно и също, а отговорът на единия "
                      "подсказва другия."_s.arg(earlier).arg(shared >= enoughShared ? u"сходно условие и същите отговори"_s
@@ -356,6 +364,11 @@ private:
 QList<BankWarning> ReviewBank(const TestBank &bank)
 {
     return Reviewer(bank).review();
+}
+
+bool ExplanationNamesChoice(const QString &explanation, const QString &choice, const QString &key)
+{
+    return NamesChoice(explanation, choice, key);
 }
 
 } // namespace dlt

@@ -63,7 +63,9 @@ public:
     {
         QString text;
         QString hint;
-        bool hintOmitted = false; // no "hint" at all; an empty one says "none, on purpose"
+        // No "hint" at all in bank.json (an empty one says "none, on purpose"); for the bank
+        // check's review, not kept in the packed bank.
+        bool hintOmitted = false;
         QStringList choices;
         QString correct;
         QString weight;

@@ -80,6 +80,7 @@ class BankReviewTest : public QObject
 private slots:
     void warnings_data();
     void warnings();
+    void shippedExplanationsNameEveryWrongChoice();
 };
 
 void BankReviewTest::warnings_data()
@@ -125,14 +126,20 @@ void BankReviewTest::warnings_data()
                                     << Expected{{Kind::NoExplanation, 3}} << u"няма обяснение"_s;
     QTest::newRow("explanation names only the key")
         << QList<Change>{{u"questions/1/explanation"_s, R"("p^ е 2, затова се извежда 6.")"}}
-        << Expected{{Kind::ExplanationSkipsChoice, 2}, {Kind::ExplanationSkipsChoice, 2}}
-        << u"не казва защо е грешен отговорът „5“"_s;
-    QTest::newRow("explanation skips a wrong fragment")
+        << Expected{{Kind::ExplanationSkipsChoice, 2}} << u"не казва защо са грешни другите („5“, „23“)"_s;
+    // The wrong fragments share their statements with the key; quoting the key's does not name them.
+    QTest::newRow("explanation names only the key fragment")
+        << QList<Change>{{u"questions/1"_s, R"({"text": "Кой фрагмент добавя x на върха на стека?", "hint": "Проследете го.",
+            "choices": ["new(p); p^.info := x; p^.next := vrah; vrah := p;", "new(p); p^.info := x; vrah := p; p^.next := vrah;",
+                        "new(p); p^.info := x; vrah^.next := p; vrah := p;"], "correct": 1,
+            "explanation": "Първо p^.next := vrah, после vrah := p: новият елемент сочи към досегашния връх и става връх."})"}}
+        << Expected{{Kind::ExplanationSkipsChoice, 2}} << u"„new(p); p^.info := x; vrah := p; p^.next := vrah;“"_s;
+    QTest::newRow("clean: an explanation that names one wrong fragment")
         << QList<Change>{{u"questions/1"_s, R"({"text": "Кой фрагмент добавя x на върха на стека?", "hint": "Проследете го.",
             "choices": ["new(p); p^.info := x; p^.next := vrah; vrah := p;", "new(p); p^.info := x; vrah := p; p^.next := vrah;",
                         "new(p); p^.info := x; vrah^.next := p; vrah := p;"], "correct": 1,
             "explanation": "Новият елемент сочи към досегашния връх и става връх. При vrah^.next := p; vrah := p се губят елементите."})"}}
-        << Expected{{Kind::ExplanationSkipsChoice, 2}} << u"„new(p); p^.info := x; vrah := p; p^.next := vrah;“"_s;
+        << Expected{} << QString();
 
     QTest::newRow("near duplicate of an earlier question")
         << QList<Change>{{u"questions/3"_s, R"({"text": "Кой принцип следва стекът от чинии?", "hint": "Коя чиния се взема?",
@@ -187,6 +194,24 @@ void BankReviewTest::warnings()
     QVERIFY2(found == expected, qPrintable(sentences.join(u'\n')));
     if (!says.isEmpty())
         QVERIFY2(sentences.first().contains(says), qPrintable(sentences.first()));
+}
+
+// The shipped test holds itself to more than the check asks: its explanations say of every
+// wrong choice why it is wrong.
+void BankReviewTest::shippedExplanationsNameEveryWrongChoice()
+{
+    QStringList errors;
+    const std::optional<TestBank> bank = TestBank::load(QStringLiteral(DLT_SHIPPED_BANK_DIR), &errors);
+    QVERIFY2(bank, qPrintable(errors.join(u'\n')));
+    QStringList unnamed;
+    for (int q = 1; q <= bank->questionCount(); ++q) {
+        const TestBank::Question &question = bank->questions[q - 1];
+        const int correct = question.correct.toInt();
+        for (int c = 1; c <= question.choices.size(); ++c)
+            if (c != correct && !ExplanationNamesChoice(question.explanation, question.choices[c - 1], question.choices[correct - 1]))
+                unnamed << u"question %1, choice %2"_s.arg(q).arg(c);
+    }
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(u"; "_s)));
 }
 
 QTEST_GUILESS_MAIN(BankReviewTest)
