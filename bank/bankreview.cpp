@@ -129,7 +129,7 @@ bool NamesChoice(const QString &explanation, const QString &choice, const QStrin
             return true;
     }
     QSet<QString> own = WordStems(choice, 3);
-    // A choice too short to have pieces or words ("5", "nil") is named only by quoting it.
+    // A choice too short to have pieces or words ("5", "42") is named only by quoting it.
     if (pieces.isEmpty() && own.isEmpty())
         return false;
     own.subtract(WordStems(key, 3));
@@ -151,9 +151,10 @@ QString PositionReference(const QString &text)
     static const QRegularExpression bareOrdinal(
         u"(?:^|[.!?]\\s+)((Първият|Вторият|Третият|Четвъртият|Петият|Шестият|Последният)\\s+\\p{Ll}*[аяеиоу])(?![\\p{L}])"_s,
         QRegularExpression::UseUnicodePropertiesOption);
+    // The letter in capitals only: "отговорът в този случай" is no reference.
     static const QRegularExpression letterAfterNoun(
-        u"(?<![\\p{L}])(отговор|вариант|избор|букв)\\p{L}*\\s+[„\"(]?[АБВГДЕабвгдеABCDEFabcdef][)\"“”]?(?![\\p{L}\\p{N}])"_s,
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+        u"(?<![\\p{L}])(?i:отговор|вариант|избор|букв)\\p{L}*\\s+[„\"(]?[АБВГДЕABCDEF][)\"“”]?(?![\\p{L}\\p{N}])"_s,
+        QRegularExpression::UseUnicodePropertiesOption);
     static const QRegularExpression bareLetter(
         u"(?<![\\p{L}\\p{N}^.@])[(]?[АБВГДЕABCDEF][).](?=\\s|$)"_s, QRegularExpression::UseUnicodePropertiesOption);
     for (const QRegularExpression *pattern : {&ordinalNoun, &bareOrdinal, &letterAfterNoun, &bareLetter}) {

@@ -105,6 +105,9 @@ void BankReviewTest::warnings_data()
         << QList<Change>{{u"questions/1/hint"_s, R"("Отговор B не умножава.")"}}
         << Expected{{Kind::PositionReference, 2}} << u"подсказката посочва отговор"_s;
 
+    QTest::newRow("clean: a small в after отговор is no letter")
+        << QList<Change>{{u"questions/2/hint"_s, R"("Помислете кой отговор в този случай е най-естествен за купчина чинии.")"}}
+        << Expected{} << QString();
     QTest::newRow("hint gives the key")
         << QList<Change>{{u"questions/0/hint"_s, R"("Указателят пази адрес в паметта.")"}}
         << Expected{{Kind::KeyGivenAway, 1}} << u"„Адрес в паметта“ е написан в подсказката му"_s;
