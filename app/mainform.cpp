@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -574,8 +575,9 @@ void MainForm::CheckDriveType()
 
 bool MainForm::CheckConfigFile(const QString &path)
 {
-    const QString local = m_platform.LocalPath(path);
-    if (ReportFileStatus(local) == 1 || QFileInfo(local).size() % RecordSize != 0) {
+    // Only a regular file: a link in its place is not followed.
+    const FolderEntry config = InspectEntry(m_platform.LocalPath(path));
+    if (config.kind != FolderEntry::Kind::File || config.size % RecordSize != 0) {
         ShowMessageAndEnd(MessageCode::ConfigMissing);
         return false;
     }
@@ -596,9 +598,10 @@ void MainForm::FillFontList()
 
 bool MainForm::ReadConfig(const QString &path)
 {
-    QFile file(m_platform.LocalPath(path));
+    std::optional<QByteArray> bytes = ReadRegularFile(m_platform.LocalPath(path));
+    QBuffer file(bytes ? &*bytes : nullptr);
     ConfigData data;
-    if (!file.open(QIODevice::ReadOnly) || dlt::ReadConfig(file, data) != ConfigStatus::Ok) {
+    if (!bytes || !file.open(QIODevice::ReadOnly) || dlt::ReadConfig(file, data) != ConfigStatus::Ok) {
         ShowMessageAndEnd(MessageCode::ConfigUnreadable);
         return false;
     }
@@ -623,8 +626,9 @@ bool MainForm::RepeatGuard()
     const qint32 interval = MinimumInterval(m_settings[39]);
     if (interval == 0)
         return true;
-    const QFileInfo results(m_platform.LocalPath(ResultsFileName));
-    if (results.isFile() && RepeatTooEarly(results.lastModified(), m_platform.Now(), m_settings[39])) {
+    const FolderEntry results = InspectEntry(m_platform.LocalPath(ResultsFileName));
+    if (results.kind == FolderEntry::Kind::File
+        && RepeatTooEarly(results.lastWrite, m_platform.Now(), m_settings[39])) {
         ShowMessageAndEnd(MessageCode::RepeatTooEarly);
         return false;
     }
@@ -644,15 +648,17 @@ void MainForm::SetLimitSeconds()
 
 bool MainForm::CheckRunMarker()
 {
-    const QFileInfo marker(m_platform.LocalPath(MarkerPath));
-    if (!marker.isFile())
+    // Only a regular file is a marker: a link in its place is neither followed nor removed.
+    const QString local = m_platform.LocalPath(MarkerPath);
+    const FolderEntry marker = InspectEntry(local);
+    if (marker.kind != FolderEntry::Kind::File)
         return true;
-    if (marker.size() == 0) {
+    if (marker.size == 0) {
         ShowMessageAndEnd(MessageCode::RunMarkerBusy);
         return false;
     }
     if (DriveType == DriveKind::Fixed)
-        QFile::remove(marker.filePath());
+        RemoveRegularFile(local);
     return true;
 }
 
@@ -661,22 +667,19 @@ void MainForm::CreateRunMarker()
     if (DriveType != DriveKind::Fixed)
         return;
     // A marker that cannot be created after a few tries is done without: the run goes on.
-    m_marker.setFileName(m_platform.LocalPath(MarkerPath));
-    // So is one whose place holds something other than a file (a folder, a link, a named
-    // pipe, which would hold the program until something reads it): it is left as it is.
-    const QFileInfo place(m_marker.fileName());
-    if (place.isSymLink() || (place.exists() && !place.isFile()))
-        return;
-    for (int attempt = 0; attempt < 3 && !m_marker.isOpen(); ++attempt)
-        m_marker.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    // So is one whose place holds something other than a file of its own (a folder, a link,
+    // a named pipe, which would hold the program until something reads it): it is left as
+    // it is.
+    const QString local = m_platform.LocalPath(MarkerPath);
+    for (int attempt = 0; attempt < 3 && !m_marker.isOpen(); ++attempt) {
+        if (!m_marker.create(local) && InspectEntry(local).kind == FolderEntry::Kind::Other)
+            return;
+    }
 }
 
 void MainForm::CloseRunMarker()
 {
     // The marker's one line, a single blank, reaches the disk only when it is closed.
-    if (!m_marker.isOpen())
-        return;
-    m_marker.write(" \r\n");
     m_marker.close();
 }
 
@@ -736,6 +739,16 @@ void MainForm::EndProgram()
     m_platform.EndProgram();
 }
 
+void MainForm::endBySystem()
+{
+    if (m_ended)
+        return;
+    m_endingBySystem = true;
+    // A box that is open answers No; a report that is being written ends its own way.
+    m_platform.CloseMessage();
+    FinishRun();
+}
+
 void MainForm::ConfirmExit()
 {
     if (Greska_Otgowor1(MessageCode::ConfirmExit) != u"Yes")
@@ -745,7 +758,7 @@ void MainForm::ConfirmExit()
         const bool made = m_marker.isOpen();
         CloseRunMarker();
         if (made)
-            QFile::remove(m_platform.LocalPath(MarkerPath));
+            m_marker.removeOwn();
     }
     FinishRun();
 }

@@ -7,6 +7,8 @@
 #include "ui/layout.h"
 #include "ui/ribbons.h"
 
+#include "assess/labfiles.h"
+
 #include <QFile>
 #include <QMainWindow>
 
@@ -68,6 +70,9 @@ public:
     QString resultsFileName() const { return ResultsFileName; }
 
 public slots:
+    // The system ends the program (logout, shutdown, a signal): the run ends as through
+    // "Изход", without a message box; its report is written, its marker closed.
+    void endBySystem();
     void onTimer1();
     void onTimer2();
     // Takes the penalty hold's dots off the window (they go by themselves after HoldEffectMs).
@@ -172,8 +177,9 @@ private:
     QString MarkerPath;
     QString ResultsFileName;
     QChar FieldSeparator;
-    QFile m_marker;
+    RunMarker m_marker;
     bool m_ended = false;
+    bool m_endingBySystem = false;
     bool m_registered = false;
     bool m_ignoreSelection = false;
     int m_messagesOpen = 0;

@@ -439,12 +439,9 @@ void MainForm::BuildResultsFileName()
     // Setting 12 at exactly 0 starts the file afresh at every derivation of its name.
     if (DriveType != DriveKind::Fixed || m_settings[12] != 0)
         return;
-    const QString local = m_platform.LocalPath(ResultsFileName);
-    if (ReportFileStatus(local) == 0) {
-        QFile::setPermissions(local, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser
-                                         | QFile::ReadGroup | QFile::ReadOther);
-        QFile::remove(local);
-    }
+    // A file is removed by its name alone, which needs no change of its attributes; a link
+    // or anything else in its place is left (and refused at the write).
+    RemoveRegularFile(m_platform.LocalPath(ResultsFileName));
 }
 
 namespace {
@@ -463,7 +460,10 @@ bool MainForm::appendResults(const QStringList &lines)
     // A file held by a spreadsheet or a full disk must not lose the run silently: the user
     // may close the other program and try again, or give up knowingly.
     while (!AppendToFile(local, bytes)) {
-        if (Greska_Otgowor1(MessageCode::ResultsUnwritable) != u"Yes")
+        // Ended by the system, nobody answers: a box closed by that end allows one more try.
+        if (m_endingBySystem)
+            return false;
+        if (Greska_Otgowor1(MessageCode::ResultsUnwritable) != u"Yes" && !m_endingBySystem)
             return false;
     }
     return true;
