@@ -241,6 +241,12 @@ void RunMarker::close()
             break;
         done += n;
     }
+    // What the file is once closed, so that removeOwn knows it again.
+    struct stat st{};
+    if (::fstat(m_fd, &st) == 0) {
+        m_size = st.st_size;
+        m_changed = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    }
     ::close(m_fd);
     m_fd = -1;
 }
@@ -252,8 +258,11 @@ bool RunMarker::removeOwn()
     FolderAccess access;
     const QByteArray path = QFile::encodeName(m_path);
     struct stat st{};
+    // The same file (a number of a removed file may be given to a new one at once), as this
+    // run left it.
     if (::lstat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_dev != m_device
-        || st.st_ino != m_inode)
+        || st.st_ino != m_inode || st.st_size != m_size
+        || qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec != m_changed)
         return false;
     m_path.clear();
     return ::unlink(path.constData()) == 0;

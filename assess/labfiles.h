@@ -80,7 +80,8 @@ public:
     bool isOpen() const { return m_fd >= 0; }
     // Writes the marker's one line (a blank and CR LF) and closes it.
     void close();
-    // Removes the marker this run made, when that very file is still in its place.
+    // Removes the marker this run made and closed, when that very file is still in its place
+    // as it was closed.
     bool removeOwn();
 
 private:
@@ -88,6 +89,8 @@ private:
     QString m_path;
     quint64 m_device = 0;
     quint64 m_inode = 0;
+    qint64 m_size = -1;
+    qint64 m_changed = 0; // the last write, in nanoseconds
 };
 
 // Whether a program of this machine holds the run marker at that place (a run in progress
