@@ -4,7 +4,7 @@
 # (scripts/fuzz.sh adds clang and libFuzzer's runtime).
 set -euo pipefail
 
-packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev fonts-dejavu-core fonts-liberation2 python3 qt6-base-private-dev qt6-svg-dev "$@")
+packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev fonts-dejavu-core fonts-liberation2 python3 qt6-base-private-dev qt6-svg-dev xvfb adduser passwd "$@")
 
 missing=()
 for p in "${packages[@]}"; do
