@@ -2,6 +2,9 @@
 
 #include "assess/labfiles.h"
 
+#include <QtGlobal>
+
+#ifndef Q_OS_WIN
 #include <cstdlib>
 #include <cstring>
 
@@ -10,6 +13,7 @@
 #include <unistd.h>
 
 extern char **environ;
+#endif
 
 namespace dlt {
 
@@ -69,6 +73,9 @@ std::vector<std::string> SafeEnvironment(const std::vector<std::string> &environ
 
 bool SecureStart()
 {
+#ifdef Q_OS_WIN
+    return true; // no set-group-id installation on Windows
+#else
     const bool secure = ::getauxval(AT_SECURE) != 0;
     if (!secure && ::getegid() == ::getgid() && ::geteuid() == ::getuid())
         return true;
@@ -98,6 +105,7 @@ bool SecureStart()
         return false;
     // No other program of the user may look into this one (ptrace, /proc/PID/fd, a core).
     return ::prctl(PR_SET_DUMPABLE, 0) == 0;
+#endif
 }
 
 } // namespace dlt

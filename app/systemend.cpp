@@ -4,14 +4,17 @@
 #include <QSessionManager>
 #include <QSocketNotifier>
 
+#ifndef Q_OS_WIN
 #include <cerrno>
 #include <csignal>
 
 #include <fcntl.h>
 #include <unistd.h>
+#endif
 
 namespace dlt {
 
+#ifndef Q_OS_WIN
 namespace {
 
 int g_pipe[2] = {-1, -1};
@@ -26,10 +29,12 @@ void OnSignal(int)
 }
 
 } // namespace
+#endif
 
 SystemEnd::SystemEnd(QGuiApplication &app)
     : QObject(&app)
 {
+#ifndef Q_OS_WIN
     if (g_pipe[0] < 0 && ::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) == 0) {
         m_notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, this);
         connect(m_notifier, &QSocketNotifier::activated, this, [this] {
@@ -45,6 +50,7 @@ SystemEnd::SystemEnd(QGuiApplication &app)
         for (const int s : Signals)
             ::sigaction(s, &action, nullptr);
     }
+#endif
 #ifndef QT_NO_SESSIONMANAGER
     // Logout or shutdown: the data are saved by ending the run now.
     connect(&app, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &) { announce(); });
@@ -54,10 +60,12 @@ SystemEnd::SystemEnd(QGuiApplication &app)
 
 SystemEnd::~SystemEnd()
 {
+#ifndef Q_OS_WIN
     if (!m_notifier)
         return;
     for (const int s : Signals)
         ::signal(s, SIG_DFL);
+#endif
 }
 
 void SystemEnd::announce()

@@ -10,7 +10,10 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <memory>
 #include <optional>
+
+class QFile;
 
 namespace dlt {
 
@@ -58,10 +61,12 @@ std::optional<QByteArray> ReadRegularFile(const QString &localPath, QString *err
 // removed.
 bool RemoveRegularFile(const QString &localPath);
 
+#ifndef Q_OS_WIN
 // Opens a regular file of one name for appending, created when missing (readable and
 // writable by the folder's group when the program has one); -1 (with a reason) for anything
 // else. The descriptor is the caller's to close.
 int OpenForAppend(const QString &localPath, QString *error = nullptr);
+#endif
 
 // The run marker: made empty at the start, held open and locked while the run is in
 // progress (so that another program of this machine sees that it is in use), closed with
@@ -85,7 +90,8 @@ public:
     bool removeOwn();
 
 private:
-    int m_fd = -1;
+    int m_fd = -1; // on Windows 0 while m_file is open
+    std::unique_ptr<QFile> m_file; // Windows only
     QString m_path;
     quint64 m_device = 0;
     quint64 m_inode = 0;

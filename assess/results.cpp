@@ -7,12 +7,17 @@
 
 #include <QLocale>
 
+#include <QFile>
+
 #include <array>
+
+#ifndef Q_OS_WIN
 #include <cerrno>
 #include <cstring>
 
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -223,6 +228,7 @@ bool WriteAll(QIODevice &device, const QByteArray &bytes, QString *error)
     return true;
 }
 
+#ifndef Q_OS_WIN
 bool AppendToFile(const QString &localPath, const QByteArray &bytes, QString *error)
 {
     // Only a regular file of one name takes the lines: a link in its place is not followed
@@ -259,5 +265,34 @@ bool AppendToFile(const QString &localPath, const QByteArray &bytes, QString *er
     }
     return true;
 }
+#else
+bool AppendToFile(const QString &localPath, const QByteArray &bytes, QString *error)
+{
+    // Only a file takes the lines: not a link, a folder or a device in its place.
+    if (InspectEntry(localPath).kind == FolderEntry::Kind::Other) {
+        if (error)
+            *error = u"%1 is not a file"_s.arg(localPath);
+        return false;
+    }
+    QFile file(localPath);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    const qint64 start = file.size();
+    if (!WriteAll(file, bytes, error)) {
+        file.resize(start);
+        return false;
+    }
+    file.close();
+    if (file.error() != QFileDevice::NoError) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+#endif
 
 } // namespace dlt
