@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include <sys/auxv.h>
 #include <sys/fsuid.h>
 #include <unistd.h>
 
@@ -83,6 +84,14 @@ int PrintStart()
 }
 
 } // namespace
+
+// In a sanitizer build LeakSanitizer cannot look into a set-group-id process (it is not
+// dumpable, nor can it read its own environment's options) and fails at its end: there, and
+// only there, it is left out.
+extern "C" const char *__asan_default_options()
+{
+    return getauxval(AT_SECURE) != 0 ? "detect_leaks=0" : "";
+}
 
 int main(int argc, char *argv[])
 {
