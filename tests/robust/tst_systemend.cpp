@@ -27,6 +27,8 @@ class TestSystemEnd : public QObject
 private slots:
     void endedBySignal_data();
     void endedBySignal();
+    void endedWhileABoxIsOpen_data();
+    void endedWhileABoxIsOpen();
 };
 
 void TestSystemEnd::endedBySignal_data()
@@ -92,6 +94,58 @@ void TestSystemEnd::endedBySignal()
     QVERIFY(w.start());
     QCOMPARE(w.platform.shownCodes(), QList<quint8>{});
     QCOMPARE(QFileInfo(w.platform.file(Marker)).size(), 0);
+}
+
+void TestSystemEnd::endedWhileABoxIsOpen_data()
+{
+    QTest::addColumn<quint8>("box");
+    QTest::newRow("the question of \"Изход\"") << quint8(MessageCode::ConfirmExit);
+    QTest::newRow("message 24 over the report, its cause gone meanwhile") << quint8(MessageCode::ResultsUnwritable);
+}
+
+void TestSystemEnd::endedWhileABoxIsOpen()
+{
+    // The end comes while a message box waits for the student: the box closes, and the run
+    // ends with its report and its marker closed, once.
+    QFETCH(quint8, box);
+    WindowFixture w;
+    Settings s;
+    s[12] = 1;
+    s[37] = 1;
+    QVERIFY(w.startRun(s));
+    QVERIFY(w.choose(1));
+    const QString results = w.platform.file(Results);
+    const QString aside = results + u".aside"_s;
+    if (box == MessageCode::ResultsUnwritable) {
+        // A folder in the file's place until the box is open.
+        QVERIFY(QFile::rename(results, aside));
+        QVERIFY(QDir().mkpath(results));
+    }
+    int ends = 0;
+    w.platform.onAsk = [&](const Message &m) {
+        if (m.code != box || ends++ > 0)
+            return;
+        if (box == MessageCode::ResultsUnwritable) {
+            QDir(results).removeRecursively();
+            QFile::rename(aside, results);
+        }
+        w.form->endBySystem();
+    };
+    w.answer({true}); // "Изход" confirmed when it is not the box the end comes in
+    QVERIFY(w.trigger(u"mnuKrajtest"_s));
+    QCOMPARE(ends, 1);
+    QCOMPARE(w.platform.ended, 1);
+    QVERIFY(w.platform.closed >= 1);
+    QCOMPARE(w.platform.shownCodes().count(box), 1);
+    const std::optional<QStringList> lines = WholeLines(w.read(Results));
+    QVERIFY(lines);
+    QCOMPARE(lines->size(), 3); // registration, report, the one question shown
+    QVERIFY(lines->at(1).startsWith(u"% успеваемост: ,"_s));
+    // Closed by the end; removed when "Изход" had been confirmed before it came.
+    if (box == MessageCode::ConfirmExit)
+        QCOMPARE(w.read(Marker), QByteArray(" \r\n"));
+    else
+        QVERIFY(!w.exists(Marker));
 }
 
 QTEST_MAIN(TestSystemEnd)
