@@ -2,8 +2,8 @@
 # Builds the Debian package in a Release build folder and checks it: the files it carries,
 # its control fields, its menu entries, that apt resolves its dependencies from Debian's
 # archive alone (as on a fresh Debian 12), that its programs run from an unpacked copy, and
-# what its postinst does with the TEST folder (run against a temporary folder). Nothing is
-# installed into this machine.
+# what its postinst does with the TEST folder (as root, run against a temporary folder and a
+# throw-away group). Nothing is installed into this machine.
 #
 #   scripts/check-package.sh [BUILD_DIR]      default: build-package
 set -euo pipefail
