@@ -17,7 +17,7 @@ int main(int argc, char *argv[])
     dlt::MainForm window(platform, dlt::BuiltinBank());
     platform.setDialogParent(&window);
     // Logout, shutdown or a signal end a run as "Изход" does, without asking.
-    QObject::connect(&systemEnd, &dlt::SystemEnd::ended, &window, &dlt::MainForm::endBySystem);
+    QObject::connect(&systemEnd, &dlt::SystemEnd::ended, &window, &dlt::MainForm::endFromOutside);
     if (!window.Load())
         return 0;
     window.showMaximized();

@@ -106,7 +106,7 @@ int main(int argc, char *argv[])
     RootedPlatform platform(QString::fromLocal8Bit(argv[1]));
     MainForm form(platform, BuiltinBank());
     platform.setDialogParent(&form);
-    QObject::connect(&systemEnd, &SystemEnd::ended, &form, &MainForm::endBySystem);
+    QObject::connect(&systemEnd, &SystemEnd::ended, &form, &MainForm::endFromOutside);
     if (!form.Load())
         return Say("failed: start-up", 3);
     form.show();

@@ -129,7 +129,7 @@ void TestSystemEnd::endedWhileABoxIsOpen()
             QDir(results).removeRecursively();
             QFile::rename(aside, results);
         }
-        w.form->endBySystem();
+        w.form->endFromOutside();
     };
     w.answer({true}); // "Изход" confirmed when it is not the box the end comes in
     QVERIFY(w.trigger(u"mnuKrajtest"_s));
