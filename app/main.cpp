@@ -9,7 +9,7 @@
 int main(int argc, char *argv[])
 {
     // Before anything of Qt runs: a program installed set-group-id makes itself safe first.
-    if (!dlt::SecureStart())
+    if (!dlt::SecureStart(argc, argv))
         return 1;
     QApplication app(argc, argv);
     dlt::SystemEnd systemEnd(app);

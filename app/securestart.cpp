@@ -71,9 +71,11 @@ std::vector<std::string> SafeEnvironment(const std::vector<std::string> &environ
     return kept;
 }
 
-bool SecureStart()
+bool SecureStart(int &argc, char **argv)
 {
 #ifdef Q_OS_WIN
+    Q_UNUSED(argc);
+    Q_UNUSED(argv);
     return true; // no set-group-id installation on Windows
 #else
     const bool secure = ::getauxval(AT_SECURE) != 0;
@@ -93,6 +95,11 @@ bool SecureStart()
     }
     if (::setenv("PATH", "/usr/bin:/bin", 1) != 0)
         return false;
+    // The program takes no arguments; Qt would take -platformpluginpath and the like.
+    if (argc > 1) {
+        argc = 1;
+        argv[1] = nullptr;
+    }
 
     // The program needs no other user: a set-user-id installation is given up for good.
     const uid_t user = ::getuid();

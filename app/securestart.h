@@ -14,10 +14,11 @@ namespace dlt {
 // unset, are made from HOME, which is not kept.
 std::vector<std::string> SafeEnvironment(const std::vector<std::string> &environment);
 
-// Called first in main. A program that runs with a group (or a user) other than the user's
-// own replaces its environment by SafeEnvironment, gives up any other user for good, drops
-// the group (FolderGroup::DropAtStart) and stays undumpable. False when that fails: the
-// program must end at once.
-bool SecureStart();
+// Called first in main, with main's arguments. A program that runs with a group (or a user)
+// other than the user's own replaces its environment by SafeEnvironment, leaves its command
+// line out (argc becomes 1: Qt's options can name plug-in folders and files), gives up any
+// other user for good, drops the group (FolderGroup::DropAtStart) and stays undumpable.
+// False when that fails: the program must end at once.
+bool SecureStart(int &argc, char **argv);
 
 } // namespace dlt

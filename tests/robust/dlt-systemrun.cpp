@@ -5,7 +5,8 @@
 // ("message N") and answered No, so that nothing waits for a click.
 //
 //   dlt-systemrun DRIVE_ROOT start|register
-//   dlt-systemrun --environment      prints its groups and environment after the start
+//   dlt-systemrun --environment ...  prints its groups, how many arguments Qt would see and
+//                                    its environment after the start
 #include "app/mainform.h"
 #include "app/messages.h"
 #include "app/qtplatform.h"
@@ -20,7 +21,8 @@
 #include <QLineEdit>
 
 #include <cstdio>
-#include <cstring>
+#include <string>
+#include <vector>
 
 #include <sys/auxv.h>
 #include <sys/fsuid.h>
@@ -71,12 +73,13 @@ int Say(const char *what, int status)
     return status;
 }
 
-int PrintStart()
+int PrintStart(int argc)
 {
     gid_t r = 0, e = 0, s = 0;
     getresgid(&r, &e, &s);
     std::printf("groups real %u effective %u saved %u files %u held %d\n", unsigned(r), unsigned(e), unsigned(s),
                 unsigned(setfsgid(gid_t(-1))), int(FolderGroup::Held()));
+    std::printf("arguments %d\n", argc);
     for (char **entry = environ; entry && *entry; ++entry)
         std::printf("env %s\n", *entry);
     std::fflush(stdout);
@@ -95,22 +98,24 @@ extern "C" const char *__asan_default_options()
 
 int main(int argc, char *argv[])
 {
-    if (!SecureStart())
+    // The test's own arguments, which a set-group-id start leaves out of what Qt sees.
+    const std::vector<std::string> given(argv, argv + argc);
+    if (!SecureStart(argc, argv))
         return Say("failed: secure start", 4);
-    if (argc == 2 && std::strcmp(argv[1], "--environment") == 0)
-        return PrintStart();
-    if (argc != 3)
+    if (given.size() >= 2 && given[1] == "--environment")
+        return PrintStart(argc);
+    if (given.size() != 3)
         return Say("usage: dlt-systemrun DRIVE_ROOT start|register", 2);
     QApplication app(argc, argv);
     SystemEnd systemEnd(app);
-    RootedPlatform platform(QString::fromLocal8Bit(argv[1]));
+    RootedPlatform platform(QString::fromLocal8Bit(given[1].c_str()));
     MainForm form(platform, BuiltinBank());
     platform.setDialogParent(&form);
     QObject::connect(&systemEnd, &SystemEnd::ended, &form, &MainForm::endFromOutside);
     if (!form.Load())
         return Say("failed: start-up", 3);
     form.show();
-    if (std::strcmp(argv[2], "register") == 0) {
+    if (given[2] == "register") {
         form.findChild<QLineEdit *>(u"Text_Dru(0)"_s)->setText(u"Стоян Тодоров"_s);
         form.findChild<QComboBox *>(u"klas(0)"_s)->setEditText(u" 9"_s);
         form.findChild<QComboBox *>(u"klas(1)"_s)->setEditText(u"12а"_s);

@@ -329,8 +329,8 @@ void TestLabAccounts::studentsCannotAlterResultsTeacherWorksWithoutRoot()
     QCOMPARE(ReadAll(outside), QByteArray("a private file\n"));
     QVERIFY(!QFileInfo::exists(scratch + u"/hard.CSV"_s));
 
-    // Nothing of the student's environment reaches the program, which holds the group only
-    // as its saved group; a library path is not even looked at by the loader.
+    // Nothing of the student's environment or command line reaches the program, which holds
+    // the group only as its saved group; a library path is not even looked at by the loader.
     {
         const QString fake = lab.dir.filePath(u"data/lib"_s);
         QVERIFY(QDir().mkpath(fake));
@@ -343,14 +343,16 @@ void TestLabAccounts::studentsCannotAlterResultsTeacherWorksWithoutRoot()
               std::pair{u"TZ"_s, u"Pacific/Kiritimati"_s}, std::pair{u"GTK_MODULES"_s, u"evil"_s}})
             environment.insert(name, value);
         QProcess process;
-        StartAs(process, lab.otherStudent(), lab.program, {u"--environment"_s}, environment, lab.root);
+        StartAs(process, lab.otherStudent(), lab.program,
+                {u"--environment"_s, u"-platformpluginpath"_s, fake, u"-stylesheet"_s, fake + u"/style.qss"_s},
+                environment, lab.root);
         QVERIFY(process.waitForFinished(30000));
         const QString output = QString::fromLocal8Bit(process.readAllStandardOutput());
         QCOMPARE(process.exitCode(), 0);
         const gid_t own = lab.otherStudent().gid;
         const group *shared = getgrnam(lab.group.toLocal8Bit().constData());
         QVERIFY(shared);
-        QVERIFY2(output.startsWith(u"groups real %1 effective %1 saved %2 files %1 held 1\n"_s.arg(own).arg(shared->gr_gid)),
+        QVERIFY2(output.startsWith(u"groups real %1 effective %1 saved %2 files %1 held 1\narguments 1\n"_s.arg(own).arg(shared->gr_gid)),
                  qPrintable(output));
         QStringList names;
         for (const QString &line : output.split(u'\n', Qt::SkipEmptyParts))
