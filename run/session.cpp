@@ -10,7 +10,7 @@
 #include "run/display.h"
 #include "run/order.h"
 
-#include <QFileInfo>
+#include <QBuffer>
 #include <QTimer>
 
 #include <span>
@@ -86,6 +86,11 @@ void RunSession::endFromOutside()
 {
     if (m_ended)
         return;
+    m_endedFromOutside = true;
+    // A box that is open answers No; a report that is being written ends its own way.
+    m_platform.CloseMessage();
+    if (m_finishing)
+        return;
     if (m_registered)
         finishRun();
     else
@@ -101,7 +106,7 @@ void RunSession::confirmExit()
         const bool made = m_marker.isOpen();
         closeRunMarker();
         if (made)
-            QFile::remove(m_platform.LocalPath(m_markerPath));
+            m_marker.removeOwn();
     }
     finishRun();
 }
@@ -123,9 +128,10 @@ bool RunSession::openConfiguration()
     // The paths, rooted at the current drive.
     m_configPath = u"\\TEST\\"_s + m_testCode + u".CFG"_s;
     m_markerPath = u"\\TEST\\"_s + m_testCode + u".0AS"_s;
-    // The configuration file must be there, a whole number of records long.
-    const QString local = m_platform.LocalPath(m_configPath);
-    if (ReportFileStatus(local) == 1 || QFileInfo(local).size() % RecordSize != 0) {
+    // The configuration file must be there, a whole number of records long, and a file of
+    // its own place: a link there is not followed.
+    const FolderEntry config = InspectEntry(m_platform.LocalPath(m_configPath));
+    if (config.kind != FolderEntry::Kind::File || config.size % RecordSize != 0) {
         showMessageAndEnd(MessageCode::ConfigMissing);
         return false;
     }
@@ -134,9 +140,10 @@ bool RunSession::openConfiguration()
 
 bool RunSession::readConfiguration()
 {
-    QFile file(m_platform.LocalPath(m_configPath));
+    std::optional<QByteArray> bytes = ReadRegularFile(m_platform.LocalPath(m_configPath));
+    QBuffer file(bytes ? &*bytes : nullptr);
     ConfigData data;
-    if (!file.open(QIODevice::ReadOnly) || ReadConfig(file, data) != ConfigStatus::Ok) {
+    if (!bytes || !file.open(QIODevice::ReadOnly) || ReadConfig(file, data) != ConfigStatus::Ok) {
         showMessageAndEnd(MessageCode::ConfigUnreadable);
         return false;
     }
@@ -164,8 +171,9 @@ bool RunSession::repeatGuard()
     deriveResultsFileName();
     if (MinimumInterval(m_settings.repeatPause()) == 0)
         return true;
-    const QFileInfo results(m_platform.LocalPath(m_resultsFileName));
-    if (results.isFile() && RepeatTooEarly(results.lastModified(), m_platform.Now(), m_settings.repeatPause())) {
+    const FolderEntry results = InspectEntry(m_platform.LocalPath(m_resultsFileName));
+    if (results.kind == FolderEntry::Kind::File
+        && RepeatTooEarly(results.lastWrite, m_platform.Now(), m_settings.repeatPause())) {
         showMessageAndEnd(MessageCode::RepeatTooEarly);
         return false;
     }
@@ -183,16 +191,18 @@ void RunSession::setLimitSeconds()
 
 bool RunSession::checkRunMarker()
 {
-    const QFileInfo marker(m_platform.LocalPath(m_markerPath));
-    if (!marker.isFile())
+    // Only a regular file is a marker: a link in its place is neither followed nor removed.
+    const QString local = m_platform.LocalPath(m_markerPath);
+    const FolderEntry marker = InspectEntry(local);
+    if (marker.kind != FolderEntry::Kind::File)
         return true;
     // An empty marker is a run in progress on this machine (or one that never ended).
-    if (marker.size() == 0) {
+    if (marker.size == 0) {
         showMessageAndEnd(MessageCode::RunMarkerBusy);
         return false;
     }
     if (m_driveType == DriveKind::Fixed)
-        QFile::remove(marker.filePath());
+        RemoveRegularFile(local);
     return true;
 }
 
@@ -201,22 +211,19 @@ void RunSession::createRunMarker()
     if (m_driveType != DriveKind::Fixed)
         return;
     // A marker that cannot be created after a few tries is done without: the run goes on.
-    m_marker.setFileName(m_platform.LocalPath(m_markerPath));
-    // So is one whose place holds something other than a file (a folder, a link, a named
-    // pipe, which would hold the program until something reads it): it is left as it is.
-    const QFileInfo place(m_marker.fileName());
-    if (place.isSymLink() || (place.exists() && !place.isFile()))
-        return;
-    for (int attempt = 0; attempt < 3 && !m_marker.isOpen(); ++attempt)
-        m_marker.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    // So is one whose place holds something other than a file of its own (a folder, a link,
+    // a named pipe, which would hold the program until something reads it): it is left as
+    // it is.
+    const QString local = m_platform.LocalPath(m_markerPath);
+    for (int attempt = 0; attempt < 3 && !m_marker.isOpen(); ++attempt) {
+        if (!m_marker.create(local) && InspectEntry(local).kind == FolderEntry::Kind::Other)
+            return;
+    }
 }
 
 void RunSession::closeRunMarker()
 {
-    // The marker's one line, a single blank, reaches the disk only when it is closed.
-    if (!m_marker.isOpen())
-        return;
-    m_marker.write(" \r\n");
+    // The marker's one line, a single blank, is written when it is closed.
     m_marker.close();
 }
 
@@ -583,12 +590,9 @@ void RunSession::deriveResultsFileName()
     // The file is started afresh at every derivation of its name when the settings say so.
     if (m_driveType != DriveKind::Fixed || !m_settings.startsResultsAfresh())
         return;
-    const QString local = m_platform.LocalPath(m_resultsFileName);
-    if (ReportFileStatus(local) == 0) {
-        QFile::setPermissions(local, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser
-                                         | QFile::ReadGroup | QFile::ReadOther);
-        QFile::remove(local);
-    }
+    // A file is removed by its name alone, which needs no change of its attributes; a link
+    // or anything else in its place is left (and refused at the write).
+    RemoveRegularFile(m_platform.LocalPath(m_resultsFileName));
 }
 
 bool RunSession::appendResults(const QStringList &lines)
@@ -598,7 +602,10 @@ bool RunSession::appendResults(const QStringList &lines)
     // A file held by a spreadsheet or a full disk must not lose the run silently: the user
     // may close the other program and try again, or give up knowingly.
     while (!AppendToFile(local, bytes)) {
-        if (!ask(MessageCode::ResultsUnwritable))
+        // Ended from outside, nobody answers: a box closed by that end allows one more try.
+        if (m_endedFromOutside)
+            return false;
+        if (!ask(MessageCode::ResultsUnwritable) && !m_endedFromOutside)
             return false;
     }
     return true;

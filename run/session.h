@@ -15,6 +15,8 @@
 #include "ui/layout.h"
 #include "ui/ribbons.h"
 
+#include "assess/labfiles.h"
+
 #include <QFile>
 #include <QObject>
 #include <QString>
@@ -149,8 +151,9 @@ public:
     // one, or -1 once the reveal is over.
     int revealTick();
 
-    // The program is ended from outside (the system's shutdown, a logout): a run that
-    // reached a question is reported and the marker closed, with no message.
+    // The program is ended from outside (the system's shutdown, a logout, a signal): a run
+    // that reached a question is reported and the marker closed, with no message; a box
+    // that is open is closed.
     void endFromOutside();
     // Ends the program: the timers stop, the marker is closed, the platform ends.
     void endProgram();
@@ -240,7 +243,7 @@ private:
     QString m_markerPath;
     QString m_resultsFileName;
     QChar m_separator;
-    QFile m_marker;
+    RunMarker m_marker;
     StudentEntries m_entries;
     QString m_percentText = QStringLiteral("%");
     QString m_gradeText = QStringLiteral("Оценка");
@@ -248,6 +251,7 @@ private:
     bool m_ended = false;
     bool m_registered = false;
     bool m_finishing = false; // the report is being written
+    bool m_endedFromOutside = false; // nobody answers a message any more
     bool m_timeUp = false;    // the test's time ran out while a message was open
     int m_messagesOpen = 0;
 

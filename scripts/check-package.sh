@@ -3,8 +3,8 @@
 # its control fields, its menu entries, its manual pages (formatted without a warning), its
 # AppStream metadata (appstreamcli validate), lintian's verdict on it, that apt resolves its
 # dependencies from Debian's archive alone (as on a fresh Debian 12), that its programs run
-# from an unpacked copy, and what its postinst does with the TEST folder (run against a
-# temporary folder). Nothing is installed into this machine.
+# from an unpacked copy, and what its postinst does with the TEST folder (as root, run
+# against a temporary folder and a throw-away group). Nothing is installed into this machine.
 #
 #   scripts/check-package.sh [BUILD_DIR]      default: build-package
 set -euo pipefail
@@ -19,7 +19,7 @@ appstream_id=example.c_seed_9941f286.dlt_kt_velo7
 
 # What making and checking the package needs beyond the build: dpkg-shlibdeps (dpkg-dev)
 # and file for CPack's dependency list, desktop-file-validate for the menu entries, setfacl
-# (acl, which the package depends on) for the postinst's shared TEST folder, man and groff
+# and getfacl (acl, which the package depends on) for the postinst's TEST folder, man and groff
 # for the manual pages and appstreamcli (appstream) for the AppStream metadata (both also
 # in the base list, for the tests), lintian.
 scripts/install-deps.sh dpkg-dev file desktop-file-utils acl lintian
@@ -105,7 +105,7 @@ field() { dpkg-deb -f "${deb}" "$1"; }
 [ "$(field Section)" = "education" ] || fail "Section is '$(field Section)', not education"
 field Maintainer | grep -qE '^[^<>]+ <[^<>@ ]+@[^<>@ ]+>$' || fail "Maintainer '$(field Maintainer)' is not 'Name <address>'"
 depends=$(field Depends)
-for lib in libqt6core6 libqt6gui6 libqt6widgets6 libqt6sql6 libqt6sql6-sqlite qt6-qpa-plugins fonts-liberation2 fonts-dejavu-core acl libc6; do
+for lib in libqt6core6 libqt6gui6 libqt6widgets6 libqt6sql6 libqt6sql6-sqlite qt6-qpa-plugins fonts-liberation2 fonts-dejavu-core acl passwd adduser libc6; do
     grep -qE "(^|[ ,|])${lib}( |,|$)" <<<"${depends}" || fail "Depends does not name ${lib}: ${depends}"
 done
 description=$(field Description)
@@ -126,7 +126,8 @@ for desktop in "${root}"/usr/share/applications/*.desktop; do
     name=$(basename "${desktop}")
     desktop-file-validate "${desktop}" || fail "${name} does not pass desktop-file-validate"
     entry() { sed -n "s/^$1=//p" "${desktop}"; }
-    [ "$(entry Path)" = "/TEST" ] || fail "${name}: Path is '$(entry Path)', not /TEST"
+    # A student may not enter /TEST: the program is started at the root, whose TEST it uses.
+    [ "$(entry Path)" = "/" ] || fail "${name}: Path is '$(entry Path)', not /"
     exe=$(entry Exec)
     [ -x "${root}/usr/bin/${exe%% *}" ] || fail "${name}: Exec=${exe} is not a program of the package"
     iconName=$(entry Icon)
@@ -221,36 +222,67 @@ else
     fail "dlt-results import failed: $(cat "${work}/import.txt")"
 fi
 
-# --- The postinst, pointed at a temporary TEST folder -----------------------------------
+# --- The postinst, pointed at a temporary TEST folder, a throw-away group and the unpacked program
+# As root only: it makes a group and gives files to it.
 postinst="${work}/postinst"
+group="dltchk$$"
 sed -e "s|^test_dir=/TEST\$|test_dir=${work}/TEST|" \
+    -e "s|^group=dlt\$|group=${group}|" \
+    -e "s|^program=/usr/bin/dlt\$|program=${root}/usr/bin/dlt|" \
     -e "s|/usr/share/dlt/|${root}/usr/share/dlt/|" "${root}/DEBIAN/postinst" >"${postinst}"
-if ! grep -q "^test_dir=${work}/TEST\$" "${postinst}" || ! grep -q "${root}/usr/share/dlt/${code}.CFG" "${postinst}"; then
-    fail "the postinst no longer names /TEST and /usr/share/dlt/${code}.CFG as this check expects"
+if ! grep -q "^test_dir=${work}/TEST\$" "${postinst}" || ! grep -q "^group=${group}\$" "${postinst}" \
+    || ! grep -q "^program=${root}/usr/bin/dlt\$" "${postinst}" || ! grep -q "${root}/usr/share/dlt/${code}.CFG" "${postinst}"; then
+    fail "the postinst no longer names /TEST, the group dlt, /usr/bin/dlt and /usr/share/dlt/${code}.CFG as this check expects"
+elif ! sh -n "${postinst}"; then
+    fail "the postinst is not valid sh"
+elif [ "$(id -u)" -ne 0 ]; then
+    echo "== skipped the postinst's run: it makes a group and needs root"
 else
-    sh -n "${postinst}" || fail "the postinst is not valid sh"
-    sh "${postinst}" configure >/dev/null || fail "the postinst failed on a fresh machine"
-    [ "$(stat -c %a "${work}/TEST" 2>/dev/null)" = "1777" ] \
-        || fail "the postinst did not make TEST writable by every user"
+    trap 'groupdel "${group}" 2>/dev/null || true; rm -rf "${work}"' EXIT
+    sh "${postinst}" configure >"${work}/postinst.txt" || fail "the postinst failed on a fresh machine"
+    getent group "${group}" >/dev/null || fail "the postinst did not make the group"
+    [ "$(stat -c '%a %U:%G' "${root}/usr/bin/dlt")" = "2755 root:${group}" ] \
+        || fail "the program is not set-group-id to the group: $(stat -c '%a %U:%G' "${root}/usr/bin/dlt")"
+    [ "$(stat -c '%a %U:%G' "${work}/TEST" 2>/dev/null)" = "2770 root:${group}" ] \
+        || fail "the postinst did not give TEST to the group, closed to others"
     cmp -s "${work}/TEST/${code}.CFG" "${root}/usr/share/dlt/${code}.CFG" \
         || fail "the postinst did not put the demo configuration into TEST"
-    # Where the file system takes a default ACL, a file one student's program creates
-    # (the results file) can be appended to by the next student's.
-    mkdir "${work}/acl-probe"
-    if setfacl -d -m o::rw "${work}/acl-probe" 2>/dev/null; then
-        (umask 022 && : >"${work}/TEST/${code}01.CSV")
-        [ "$(stat -c %a "${work}/TEST/${code}01.CSV")" = "666" ] \
-            || fail "a file created in TEST is not writable by every user (default ACL missing)"
-        rm -f "${work}/TEST/${code}01.CSV"
-    fi
-    [ "$(stat -c %a "${work}/TEST/${code}.CFG" 2>/dev/null)" = "644" ] \
-        || fail "the demo configuration in TEST is not readable by every user"
-    # An upgrade keeps the teacher's configuration and the folder's permissions.
+    [ "$(stat -c '%a %G' "${work}/TEST/${code}.CFG" 2>/dev/null)" = "660 ${group}" ] \
+        || fail "the demo configuration in TEST is not the group's to read and write"
+    # A file made in TEST belongs to the group.
+    : >"${work}/TEST/${code}01.CSV"
+    [ "$(stat -c %G "${work}/TEST/${code}01.CSV")" = "${group}" ] || fail "a file made in TEST is not the group's"
+    rm -f "${work}/TEST/${code}01.CSV"
+
+    # An upgrade from the shared folder of earlier versions keeps the teacher's configuration
+    # and the results, and brings their permissions to the rules, saying so.
     printf 'teacher' >"${work}/TEST/${code}.CFG"
-    chmod 0750 "${work}/TEST"
-    sh "${postinst}" configure "1.0-1" >/dev/null || fail "the postinst failed on an upgrade"
+    printf 'results\r\n' >"${work}/TEST/${code}01.CSV"
+    chmod 0644 "${work}/TEST/${code}.CFG"
+    chmod 0666 "${work}/TEST/${code}01.CSV"
+    chgrp root "${work}/TEST" "${work}/TEST/${code}01.CSV"
+    chmod 1777 "${work}/TEST"
+    setfacl -d -m u::rwX,g::rwX,o::rwX "${work}/TEST" 2>/dev/null || true
+    printf 'outside' >"${work}/outside.txt"
+    chmod 0600 "${work}/outside.txt"
+    ln -s "${work}/outside.txt" "${work}/TEST/planted.CSV"
+    sh "${postinst}" configure "1.0-1" >"${work}/postinst.txt" || fail "the postinst failed on an upgrade"
     [ "$(cat "${work}/TEST/${code}.CFG")" = "teacher" ] || fail "the postinst replaced the teacher's configuration"
-    [ "$(stat -c %a "${work}/TEST")" = "750" ] || fail "the postinst changed an existing TEST folder"
+    [ "$(cat "${work}/TEST/${code}01.CSV")" = "$(printf 'results\r\n')" ] || fail "the postinst changed the results"
+    [ "$(stat -c '%a %U:%G' "${work}/TEST")" = "2770 root:${group}" ] \
+        || fail "the postinst did not bring an existing TEST to the rules: $(stat -c '%a %U:%G' "${work}/TEST")"
+    for f in "${code}.CFG" "${code}01.CSV"; do
+        [ "$(stat -c '%a %G' "${work}/TEST/${f}")" = "660 ${group}" ] \
+            || fail "the postinst did not bring ${f} to the rules: $(stat -c '%a %G' "${work}/TEST/${f}")"
+    done
+    if command -v getfacl >/dev/null && getfacl -c -d "${work}/TEST" 2>/dev/null | grep -q .; then
+        fail "the postinst left the default ACL on TEST"
+    fi
+    [ "$(stat -c %a "${work}/outside.txt")" = "600" ] || fail "the postinst changed permissions through a link"
+    grep -q "brought them to the rules" "${work}/postinst.txt" || fail "the postinst did not say what it changed"
+    # A second run has nothing to bring and says nothing of it.
+    sh "${postinst}" configure "1.21-1" >"${work}/postinst.txt" || fail "the postinst failed on a second run"
+    grep -q "brought" "${work}/postinst.txt" && fail "the postinst reports changes where there were none"
 fi
 
 # --- apt on a machine with nothing installed --------------------------------------------

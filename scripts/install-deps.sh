@@ -5,12 +5,14 @@
 # The results workbench stores through Qt's SQLite and PostgreSQL drivers; its tests start a
 # PostgreSQL server of their own, from the postgresql package. Its charts come from Qt Charts,
 # its workbooks from libxlsxwriter; its tests read the PDF back with poppler-utils' pdftotext.
+# The shipped test's Pascal fragments are compiled with Free Pascal (fp-compiler).
 set -euo pipefail
 
-packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev fonts-dejavu-core fonts-liberation2 python3 qt6-base-private-dev qt6-svg-dev
+packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev fonts-dejavu-core fonts-liberation2 python3 qt6-base-private-dev qt6-svg-dev xvfb adduser passwd
     man-db groff-base appstream
     libqt6sql6-sqlite libqt6sql6-psql postgresql
-    qt6-charts-dev libxlsxwriter-dev poppler-utils "$@")
+    qt6-charts-dev libxlsxwriter-dev poppler-utils
+    fp-compiler "$@")
 
 missing=()
 for p in "${packages[@]}"; do

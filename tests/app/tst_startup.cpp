@@ -411,7 +411,7 @@ void TestStartup::helpViews()
     QVERIFY(w.trigger(u"mnu_help_Odobr_uchebn"_s));
     const QStringList books = w.text(box).split(u'\n');
     QCOMPARE(books.size(), 13);
-    QCOMPARE(books.first(), u"Списък на използвана литература и одобрени учебници"_s);
+    QCOMPARE(books.first(), u"Списък на използваната литература и на одобрените учебници"_s);
     QCOMPARE(books.last(), QString());
 
     QVERIFY(w.trigger(u"mnu_help_Za_Test"_s));
