@@ -14,6 +14,7 @@
 #include "ui/pictureviewer.h"
 #include "ui/proportionallayout.h"
 #include "ui/ribbonshape.h"
+#include "ui/textbox.h"
 
 #include <QAction>
 #include <QApplication>
@@ -102,9 +103,9 @@ QFont designFont(double points, bool bold = false, bool italic = false)
     return font;
 }
 
-QPlainTextEdit *makeTextBox(QWidget *parent, const QString &name, const QFont &font)
+TextBox *makeTextBox(QWidget *parent, const QString &name, const QFont &font)
 {
-    auto *box = new QPlainTextEdit(parent);
+    auto *box = new TextBox(parent); // copying locked until the configuration allows it
     box->setObjectName(name);
     box->setReadOnly(true);
     box->setFont(font);
@@ -241,7 +242,9 @@ void MainForm::buildControls()
     m_layout->setFontReference(QSizeF(FontReferenceWidth, FontReferenceHeight));
 
     // The question box, the six choice boxes and the explanation box.
-    Text_otg[0] = makeTextBox(m_surface, u"Text_otg(0)"_s, designFont(12, true));
+    TextBox *question = makeTextBox(m_surface, u"Text_otg(0)"_s, designFont(12, true));
+    question->setSmallestFontShare(QuestionFontShare); // a long question is shown smaller
+    Text_otg[0] = question;
     for (int slot = 1; slot <= 6; ++slot)
         Text_otg[slot] = makeTextBox(m_surface, u"Text_otg(%1)"_s.arg(slot), designFont(12));
     Text_otg[7] = makeTextBox(m_surface, u"Text_otg(7)"_s, designFont(12, true, true));
@@ -612,6 +615,8 @@ bool MainForm::ReadConfig(const QString &path)
     ApplyCorrections(m_settings, DriveType);
     if (m_settings[17] < 1)
         mnu_cwiat_fint->setEnabled(false);
+    for (QPlainTextEdit *box : Text_otg)
+        SetCopyLocked(box, m_settings[13] <= 0);
     if (m_settings[37] > 0)
         return RepeatGuard();
     return true;

@@ -79,14 +79,11 @@ QStringList LaidOutControls(bool nested)
 }
 
 // The design rectangle of a control for the shipped test: the explanation box takes the
-// place of the hidden choice rows (top of Text_otg(5), height of Text_otg(6) and Text_otg(7)).
+// place of the hidden choice rows, and with 3 choices or fewer the question box the rows the
+// explanation box leaves free.
 QRectF ShippedDesignRect(int slot)
 {
-    const QRectF rect = DesignSlots()[slot]->rect;
-    if (slot == ExplanationSlot && BuiltinBank().choiceCount() < 5)
-        return QRectF(rect.left(), DesignSlots()[5]->rect.top(), rect.width(),
-                      DesignSlots()[6]->rect.height() + rect.height());
-    return rect;
+    return LaidOutRect(slot, BuiltinBank().choiceCount());
 }
 
 // The screen this run was started on, "1366x768@150" (native pixels and scaling in per cent);
