@@ -89,7 +89,11 @@ QStringList QtPlatform::ScreenFonts() const
 
 void QtPlatform::EmptyClipboard()
 {
-    QApplication::clipboard()->clear();
+    // Under X11 a selection is a clipboard of its own, pasted with the middle button.
+    QClipboard *clipboard = QApplication::clipboard();
+    clipboard->clear(QClipboard::Clipboard);
+    if (clipboard->supportsSelection())
+        clipboard->clear(QClipboard::Selection);
 }
 
 void QtPlatform::EndProgram()
