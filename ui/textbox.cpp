@@ -76,32 +76,39 @@ void TextBox::changeEvent(QEvent *event)
         fitText();
 }
 
-bool TextBox::showsWhole(const QFont &font) const
+bool TextBox::showsWhole() const
 {
-    // Laid out as the box lays out its document: one block per line of the text, wrapped at
-    // the viewport's width less the document's margins, each line with its leading. The box
-    // offers no scrolling while its lines leave a pixel of the viewport less both margins.
+    // As the box decides whether it offers scrolling: its document laid out at the viewport's
+    // width less both margins, the blocks' heights with the bottom margin within the viewport
+    // less the top margin and a pixel; and no line wider than the box, which does not scroll
+    // sideways. The layout is the one the box paints, so a text that fits costs no second one.
+    QAbstractTextDocumentLayout *layout = document()->documentLayout();
     const double margin = document()->documentMargin();
     const double width = viewport()->width() - 2 * margin;
-    const double height = viewport()->height() - 2 * margin - 1;
-    const QTextOption option = document()->defaultTextOption();
+    const double height = viewport()->height() - margin - 1;
     double used = 0;
     for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
-        QTextLayout layout(block.text(), font, viewport());
-        layout.setTextOption(option);
-        layout.beginLayout();
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLeadingIncluded(true);
-            line.setLineWidth(width);
-            used += line.height();
-            if (used > height || line.naturalTextWidth() > width) {
-                layout.endLayout();
+        used += layout->blockBoundingRect(block).height();
+        if (used > height)
+            return false;
+        const QTextLayout *lines = block.layout();
+        for (int i = 0; i < lines->lineCount(); ++i) {
+            if (lines->lineAt(i).naturalTextWidth() > width)
                 return false;
-            }
         }
-        layout.endLayout();
     }
     return true;
+}
+
+void TextBox::showInFont(const QFont &font)
+{
+    if (font == document()->defaultFont())
+        return;
+    document()->setDefaultFont(font);
+    // The plain-text layout measures its size in lines and tells of a new size only when
+    // their number changes; the box takes its scroll range from the lines' pixels.
+    QAbstractTextDocumentLayout *layout = document()->documentLayout();
+    emit layout->documentSizeChanged(layout->documentSize());
 }
 
 void TextBox::fitText()
@@ -110,8 +117,9 @@ void TextBox::fitText()
         return;
     m_fitting = true;
     QFont shown = font();
+    showInFont(shown);
     const double points = shown.pointSizeF();
-    if (m_smallestShare > 0 && points > 0 && !showsWhole(shown)) {
+    if (m_smallestShare > 0 && points > 0 && !showsWhole()) {
         // Whole pixels, from the largest that is smaller than the box's font.
         const int smallest = FontPixels(points * m_smallestShare);
         int pixels = FontPixels(points);
@@ -119,16 +127,10 @@ void TextBox::fitText()
             --pixels;
         for (pixels = std::max(pixels, smallest); pixels >= smallest; --pixels) {
             shown.setPointSizeF(PixelPoints(pixels));
-            if (pixels == smallest || showsWhole(shown))
+            showInFont(shown);
+            if (showsWhole())
                 break;
         }
-    }
-    if (shown != document()->defaultFont()) {
-        document()->setDefaultFont(shown);
-        // The plain-text layout measures its size in lines and tells of a new size only when
-        // their number changes; the box takes its scroll range from the lines' pixels.
-        QAbstractTextDocumentLayout *layout = document()->documentLayout();
-        emit layout->documentSizeChanged(layout->documentSize());
     }
     m_fitting = false;
 }

@@ -48,7 +48,9 @@ protected:
 private:
     // Chooses the shown font for the current text, size and font.
     void fitText();
-    bool showsWhole(const QFont &font) const;
+    // Whether the text shows whole, without scrolling, in the font it is laid out in.
+    bool showsWhole() const;
+    void showInFont(const QFont &font);
 
     bool m_copyLocked = true;
     double m_smallestShare = 0;
