@@ -1,5 +1,6 @@
 #include "app/mainform.h"
 #include "app/qtplatform.h"
+#include "app/translations.h"
 #include "bank/testbank.h"
 
 #include <QApplication>
@@ -7,6 +8,7 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    dlt::InstallBulgarianTranslations(app);
     dlt::QtPlatform platform;
     dlt::MainForm window(platform, dlt::BuiltinBank());
     platform.setDialogParent(&window);

@@ -75,7 +75,9 @@ void QtPlatform::Notify(const QString &text)
 {
     QMessageBox box(m_parent);
     box.setWindowModality(Qt::ApplicationModal);
-    box.setWindowTitle(QApplication::applicationName());
+    // The program's name, as every message box of the program has it (the executable's
+    // name, Qt's default, is no word a student reads).
+    box.setWindowTitle(QString::fromUtf8(MessageTitle));
     box.setText(text);
     box.setIcon(QMessageBox::NoIcon);
     box.setStandardButtons(QMessageBox::Ok);
