@@ -163,6 +163,13 @@ void XSelectionTest::emptyingTheClipboardEmptiesTheSelection()
     }
 }
 
+// Qt's X11 platform talks to D-Bus, and libdbus keeps a buffer of its own to the end of the
+// process: not the program's leak. (Read only under LeakSanitizer.)
+extern "C" const char *__lsan_default_suppressions()
+{
+    return "leak:libdbus-1.so\n";
+}
+
 int main(int argc, char *argv[])
 {
     // The server must run before the application connects to it.

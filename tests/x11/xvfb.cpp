@@ -4,7 +4,9 @@
 
 #include <cerrno>
 #include <csignal>
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,7 +30,16 @@ bool Xvfb::start(int width, int height)
     const pid_t pid = fork();
     if (pid == 0) {
         // The server writes the display it found free to the pipe once it takes connections.
+        // It ends with the test, however the test ends, and keeps none of the test's output
+        // open (a runner waits for that output to close).
         close(ready[0]);
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        const int quiet = open("/dev/null", O_RDWR);
+        if (quiet >= 0) {
+            dup2(quiet, STDIN_FILENO);
+            dup2(quiet, STDOUT_FILENO);
+            dup2(quiet, STDERR_FILENO);
+        }
         execl(path.constData(), "Xvfb", "-displayfd", fd.constData(), "-nolisten", "tcp", "-noreset",
               "-screen", "0", screen.constData(), static_cast<char *>(nullptr));
         _exit(127);
