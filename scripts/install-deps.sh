@@ -1,13 +1,19 @@
 #!/usr/bin/env bash
 # Installs what building and testing the program needs, from Debian's archive; does nothing
 # when everything is already there. Arguments name further packages that one script needs
-# (scripts/fuzz.sh adds clang and libFuzzer's runtime). Qt's own Bulgarian texts (the buttons of
-# message boxes, file dialogs, context menus) come with qt6-translations-l10n; the tests that
+# (scripts/fuzz.sh adds clang and libFuzzer's runtime).
+# The results workbench stores through Qt's SQLite and PostgreSQL drivers; its tests start a
+# PostgreSQL server of their own, from the postgresql package. The shipped test's Pascal
+# fragments are compiled with Free Pascal (fp-compiler). Qt's own Bulgarian texts (the buttons
+# of message boxes, file dialogs, context menus) come with qt6-translations-l10n; the tests that
 # run the window under a real X server need Xvfb and xclip, which reads the X selections.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev fonts-dejavu-core fonts-liberation2 python3 qt6-base-private-dev qt6-svg-dev
-          qt6-translations-l10n xvfb xclip "$@")
+packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev fonts-dejavu-core fonts-liberation2 python3 qt6-base-private-dev qt6-svg-dev xvfb adduser passwd
+    man-db groff-base appstream
+    libqt6sql6-sqlite libqt6sql6-psql postgresql
+    fp-compiler
+    qt6-translations-l10n xclip "$@")
 
 missing=()
 for p in "${packages[@]}"; do

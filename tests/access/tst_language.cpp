@@ -289,6 +289,11 @@ public:
     QString SavePath(QWidget *, const QString &) override { return {}; }
     SaveAnswer AskSaveChanges(QWidget *, const QString &) override { return SaveAnswer::Cancel; }
     void ShowError(QWidget *, const QString &text) override { errors << text; }
+    bool AskYesNo(QWidget *, const QString &text) override
+    {
+        errors << text;
+        return false;
+    }
     QStringList errors;
 };
 
@@ -323,6 +328,7 @@ void LanguageTest::setupDialogs_data()
     QTest::newRow("saving as") << u"save"_s;
     QTest::newRow("unsaved changes") << u"changes"_s;
     QTest::newRow("an error") << u"error"_s;
+    QTest::newRow("a question") << u"question"_s;
 }
 
 void LanguageTest::setupDialogs()
@@ -340,6 +346,8 @@ void LanguageTest::setupDialogs()
             dialogs.SavePath(&parent, folder.filePath(u"KT_VELO7.CFG"_s));
         else if (dialog == u"changes")
             dialogs.AskSaveChanges(&parent, u"KT_VELO7.CFG"_s);
+        else if (dialog == u"question")
+            dialogs.AskYesNo(&parent, u"Да се премахне ли маркерът на прекъснатия опит?"_s);
         else
             dialogs.ShowError(&parent, u"Файлът KT_VELO7.CFG не може да се запише: на диска няма достатъчно място."_s);
     });

@@ -22,5 +22,6 @@ int main(int argc, char *argv[])
     if (!opened)
         window.NewFromDemo();
     window.show();
+    window.OfferStaleMarkerRemoval();
     return app.exec();
 }
