@@ -272,12 +272,12 @@ void PascalFragmentsTest::fragments_data()
                                    "writeln(nachalo = nil, ' ', heapused > before)\nend."_s;
     QTest::newRow("19: the keyed loop frees everything") << 19 << QString() << 1 << frees << Outcome::Prints << u"TRUE FALSE"_s;
     QTest::newRow("19: dispose(nachalo) frees only the first") << 19 << QString() << 2 << frees << Outcome::Prints << u"TRUE TRUE"_s;
-    QTest::newRow("19: while nachalo^.next <> nil keeps the last element") << 19 << QString() << 3 << frees
-                                                                       << Outcome::Prints << u"FALSE TRUE"_s;
+    QTest::newRow("19: walking with p frees everything and leaves nachalo dangling") << 19 << QString() << 3 << frees
+                                                                                    << Outcome::Prints << u"FALSE FALSE"_s;
     const QString freesEmpty = onList + u"begin\nnachalo := nil;\n%CHOICE%\nwriteln(nachalo = nil)\nend."_s;
     QTest::newRow("19: the keyed loop on the empty list") << 19 << QString() << 1 << freesEmpty << Outcome::Prints << u"TRUE"_s;
-    QTest::newRow("19: while nachalo^.next <> nil fails on the empty list") << 19 << QString() << 3 << freesEmpty
-                                                                          << Outcome::RunTimeError << QString();
+    QTest::newRow("19: walking with p on the empty list") << 19 << QString() << 3 << freesEmpty
+                                                         << Outcome::Prints << u"TRUE"_s;
 
     QTest::newRow("20: p^ := q^ on list elements, traced")
         << 20 << u"p := nachalo; q := nachalo^.next;\np^ := q^;\nwriteln(nachalo^.info, ' ', nachalo^.next^.info);"_s << 0
