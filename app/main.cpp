@@ -2,6 +2,7 @@
 #include "app/qtplatform.h"
 #include "app/securestart.h"
 #include "app/systemend.h"
+#include "app/translations.h"
 #include "bank/testbank.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@ int main(int argc, char *argv[])
     if (!dlt::SecureStart(argc, argv))
         return 1;
     QApplication app(argc, argv);
+    dlt::InstallBulgarianTranslations(app);
     dlt::SystemEnd systemEnd(app);
     dlt::QtPlatform platform;
     dlt::MainForm window(platform, dlt::BuiltinBank());

@@ -12,6 +12,7 @@
 #include "ui/pictureviewer.h"
 #include "ui/proportionallayout.h"
 #include "ui/ribbonshape.h"
+#include "ui/textbox.h"
 
 #include <QAction>
 #include <QApplication>
@@ -100,9 +101,9 @@ QFont designFont(double points, bool bold = false, bool italic = false)
     return font;
 }
 
-QPlainTextEdit *makeTextBox(QWidget *parent, const QString &name, const QFont &font)
+TextBox *makeTextBox(QWidget *parent, const QString &name, const QFont &font)
 {
-    auto *box = new QPlainTextEdit(parent);
+    auto *box = new TextBox(parent); // copying locked until the configuration allows it
     box->setObjectName(name);
     box->setReadOnly(true);
     box->setFont(font);
@@ -237,7 +238,9 @@ void MainForm::buildControls()
     m_layout->setFontReference(QSizeF(FontReferenceWidth, FontReferenceHeight));
 
     // The question box, the six choice boxes and the explanation box.
-    m_questionBox = makeTextBox(m_surface, u"Text_otg(0)"_s, designFont(12, true));
+    TextBox *question = makeTextBox(m_surface, u"Text_otg(0)"_s, designFont(12, true));
+    question->setSmallestFontShare(QuestionFontShare); // a long question is shown smaller
+    m_questionBox = question;
     for (int slot = 1; slot <= 6; ++slot)
         m_choiceBoxes[size_t(slot)] = makeTextBox(m_surface, u"Text_otg(%1)"_s.arg(slot), designFont(12));
     m_explanationBox = makeTextBox(m_surface, u"Text_otg(7)"_s, designFont(12, true, true));
@@ -555,6 +558,8 @@ bool MainForm::Load()
     fillFontList();
     if (!m_session.readConfiguration())
         return false;
+    for (QPlainTextEdit *box : textBoxes())
+        SetCopyLocked(box, m_session.settings().locksCopying());
     // Choice rows beyond the test's number of choices.
     for (int slot = 6; slot > m_session.run().ChoiceCount; --slot) {
         m_choiceBoxes[size_t(slot)]->hide();

@@ -69,8 +69,8 @@ Message CatalogueMessage(quint8 code, const QString &configPath, const QString &
         return make(code,
                     {u"24"_s, u"Резултатите не могат да бъдат записани във файла  "_s + resultsPath,
                      u"Ако файлът е отворен в друга програма (например електронна таблица),"_s,
-                     u"затворете я и натиснете \"Yes\" за нов опит за запис."_s,
-                     u"При \"No\" резултатите от този опит няма да бъдат записани!"_s},
+                     u"затворете я и натиснете \"Да\" за нов опит за запис."_s,
+                     u"При \"Не\" резултатите от този опит няма да бъдат записани!"_s},
                     CriticalIcon | YesNo);
     default:
         return make(code, {}, OkOnly);

@@ -37,7 +37,7 @@ public:
 
     // Shows a catalogue message modally; true when the user answered Yes.
     virtual bool Ask(const Message &message) = 0;
-    // A plain box with only OK, no icon and the application's default title.
+    // A plain box with only OK, no icon and the program's name as its title.
     virtual void Notify(const QString &text) = 0;
     // Closes the message box that Ask is showing, as if its No (or its only button) had
     // been pressed; does nothing when none is open (nor on a platform that shows none).

@@ -75,7 +75,9 @@ void QtPlatform::Notify(const QString &text)
 {
     QMessageBox box(m_parent);
     box.setWindowModality(Qt::ApplicationModal);
-    box.setWindowTitle(QApplication::applicationName());
+    // The program's name, as every message box of the program has it (the executable's
+    // name, Qt's default, is no word a student reads).
+    box.setWindowTitle(QString::fromUtf8(MessageTitle));
     box.setText(text);
     box.setIcon(QMessageBox::NoIcon);
     box.setStandardButtons(QMessageBox::Ok);
@@ -89,7 +91,11 @@ QStringList QtPlatform::ScreenFonts() const
 
 void QtPlatform::EmptyClipboard()
 {
-    QApplication::clipboard()->clear();
+    // Under X11 a selection is a clipboard of its own, pasted with the middle button.
+    QClipboard *clipboard = QApplication::clipboard();
+    clipboard->clear(QClipboard::Clipboard);
+    if (clipboard->supportsSelection())
+        clipboard->clear(QClipboard::Selection);
 }
 
 void QtPlatform::EndProgram()

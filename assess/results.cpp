@@ -49,16 +49,6 @@ QString TextField(const QString &entry)
 
 } // namespace
 
-QString ResultsNumberPart(qint16 setting33)
-{
-    QString part = BlankSigned(setting33);
-    for (qsizetype i = 0; i + 1 < part.size(); ++i) {
-        if (part[i] == u' ')
-            part[i] = u'0';
-    }
-    return part;
-}
-
 QString BuildResultsFileName(const QString &testCode, qint16 setting33, qint16 setting37)
 {
     const bool csv = setting37 == 1 || setting37 == 2;

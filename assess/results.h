@@ -3,6 +3,7 @@
 #pragma once
 
 #include "bank/testbank.h"
+#include "config/catalogue.h"
 #include "run/runstate.h"
 
 #include <QByteArray>
@@ -17,9 +18,8 @@
 
 namespace dlt {
 
-// Setting 33 blank-signed, every blank but the last character turned into "0":
-// 7 -> "07", 0 -> "00", 123 -> "0123", -5 -> "-5".
-QString ResultsNumberPart(qint16 setting33);
+// ResultsNumberPart (config/catalogue.h), Setting 33 blank-signed with every blank but the
+// last character turned into "0": 7 -> "07", 0 -> "00", 123 -> "0123", -5 -> "-5".
 
 // "\TEST\" + test code + number part + ".CSV" (Setting 37 of 1 or 2) or ".TXT" (any other
 // value), a path rooted at the current drive: "\TEST\KT_VELO707.CSV".

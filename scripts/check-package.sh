@@ -105,7 +105,7 @@ field() { dpkg-deb -f "${deb}" "$1"; }
 [ "$(field Section)" = "education" ] || fail "Section is '$(field Section)', not education"
 field Maintainer | grep -qE '^[^<>]+ <[^<>@ ]+@[^<>@ ]+>$' || fail "Maintainer '$(field Maintainer)' is not 'Name <address>'"
 depends=$(field Depends)
-for lib in libqt6core6 libqt6gui6 libqt6widgets6 libqt6sql6 libqt6sql6-sqlite qt6-qpa-plugins fonts-liberation2 fonts-dejavu-core acl passwd adduser libc6; do
+for lib in libqt6core6 libqt6gui6 libqt6widgets6 libqt6sql6 libqt6sql6-sqlite qt6-qpa-plugins qt6-translations-l10n fonts-liberation2 fonts-dejavu-core acl passwd adduser libc6; do
     grep -qE "(^|[ ,|])${lib}( |,|$)" <<<"${depends}" || fail "Depends does not name ${lib}: ${depends}"
 done
 description=$(field Description)
@@ -294,7 +294,7 @@ fi
 : >"${work}/empty-status"
 if apt-get install --simulate --no-install-recommends -o Dir::State::status="${work}/empty-status" \
     "${deb}" >"${work}/apt.txt" 2>&1; then
-    for p in "${package}" libqt6widgets6 qt6-qpa-plugins fonts-liberation2 acl; do
+    for p in "${package}" libqt6widgets6 qt6-qpa-plugins qt6-translations-l10n fonts-liberation2 acl; do
         grep -q "^Inst ${p} " "${work}/apt.txt" || fail "apt would not install ${p} with the package"
     done
 else

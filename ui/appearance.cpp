@@ -2,6 +2,8 @@
 
 #include "bank/textnumber.h"
 
+#include <QRegularExpression>
+
 #include <limits>
 
 using namespace Qt::StringLiterals;
@@ -42,6 +44,22 @@ DialogValues LoadDialogValues(const QStringList &appearanceList)
 qint32 MixColour(int red, int green, int blue)
 {
     return qint32(red) + 256 * qint32(green) + 65536 * qint32(blue);
+}
+
+QString FamilyName(const QString &fontName)
+{
+    static const QRegularExpression foundry(QStringLiteral("^(.*\\S)\\s*\\[[^\\[\\]]*\\]$"));
+    const QRegularExpressionMatch match = foundry.match(fontName);
+    return match.hasMatch() ? match.captured(1) : fontName;
+}
+
+QStringList OfferedFontNames(const QStringList &appearanceList)
+{
+    QStringList names;
+    for (const QString &row : appearanceList.mid(AppearanceFixedRows))
+        names << FamilyName(row);
+    names.removeDuplicates();
+    return names;
 }
 
 QString ColourCaption(qint32 colour)

@@ -47,6 +47,15 @@ struct Element
 };
 Element ElementOf(int option);
 
+// A font family as people know it: the system's name without the foundry that the toolkit adds
+// in brackets where two foundries offer a family of one name ("Nimbus Roman [UKWN]" is
+// "Nimbus Roman"). The name chooses the family whichever foundry draws it.
+QString FamilyName(const QString &fontName);
+
+// The font names the dialog offers, from rows 19 on: each as FamilyName gives it, a family
+// that several foundries offer once, in the rows' order.
+QStringList OfferedFontNames(const QStringList &appearanceList);
+
 // "Запис": rows 2..18 := entries 2..18 in plain decimal, row 1 := fontName. A list shorter
 // than 19 rows is first padded with empty rows.
 void StoreDialogValues(QStringList &appearanceList, const DialogValues &values, const QString &fontName);

@@ -235,7 +235,8 @@ void Cwiat::FillDialogFontList()
 {
     const QSignalBlocker blocker(List_font0);
     List_font0->clear();
-    QStringList names = m_list.mid(AppearanceFixedRows);
+    // The families by the names people know them by, without the foundries' tags.
+    QStringList names = OfferedFontNames(m_list);
     // Alphabetical as a sorted list box orders them: letter case aside, ties in code order.
     std::stable_sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
         return a.compare(b, Qt::CaseInsensitive) < 0;

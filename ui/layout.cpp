@@ -117,16 +117,55 @@ LayoutRatios SnapshotLayout(float clientWidth, float clientHeight, int choiceCou
     const Slots &table = DesignSlots();
     for (int slot = 0; slot < LayoutSlotCount; ++slot) {
         if (table[slot])
-            ratios.r[slot] = RatiosOf(table[slot]->rect, clientWidth, clientHeight);
-    }
-
-    // Text_otg(5) and Text_otg(6) are table 5 and 6.
-    if (choiceCount <= 5) {
-        const float top = choiceCount == 5 ? DesignTop(6) : DesignTop(5);
-        ratios.r[ExplanationSlot][1] = clientHeight / top;
-        ratios.r[ExplanationSlot][3] = clientHeight / (DesignHeight(6) + DesignHeight(ExplanationSlot));
+            ratios.r[slot] = RatiosOf(LaidOutRect(slot, choiceCount), clientWidth, clientHeight);
     }
     return ratios;
+}
+
+namespace {
+
+// The explanation box's top for a test of choiceCount choices (Text_otg(5) and Text_otg(6)
+// are slots 5 and 6).
+float ExplanationTop(int choiceCount)
+{
+    if (choiceCount >= 6)
+        return DesignTop(ExplanationSlot);
+    return choiceCount == 5 ? DesignTop(6) : DesignTop(5);
+}
+
+constexpr int FrameSlot = 37; // Frame1, the option buttons' frame
+
+} // namespace
+
+float QuestionBand(int choiceCount)
+{
+    if (choiceCount > 3)
+        return 0;
+    const int last = std::max(1, choiceCount);
+    const float rowGap = DesignTop(2) - (DesignTop(1) + DesignHeight(1));
+    const float lastBottom = DesignTop(last) + DesignHeight(last);
+    return std::max(0.0f, ExplanationTop(choiceCount) - rowGap - lastBottom);
+}
+
+QRectF LaidOutRect(int slot, int choiceCount)
+{
+    if (slot < 0 || slot >= LayoutSlotCount || !DesignSlots()[slot])
+        return {};
+    QRectF rect = DesignSlots()[slot]->rect;
+    if (slot == ExplanationSlot && choiceCount <= 5) {
+        rect.setTop(ExplanationTop(choiceCount));
+        rect.setHeight(DesignHeight(6) + DesignHeight(ExplanationSlot));
+    }
+    const float band = QuestionBand(choiceCount);
+    if (band > 0) {
+        if (slot == 0)
+            rect.setHeight(rect.height() + band);
+        else if (slot <= std::max(1, choiceCount))
+            rect.translate(0, band);
+        else if (slot == FrameSlot)
+            rect.setTop(rect.top() + band); // the bottom stays
+    }
+    return rect;
 }
 
 QRectF PlaceSlot(const LayoutRatios &ratios, int slot, float clientWidth, float clientHeight)

@@ -59,11 +59,28 @@ struct LayoutRatios
     std::array<std::array<float, 4>, LayoutSlotCount> r{};
 };
 
-// The snapshot at a client size in twips: the ratios of every design rectangle against it.
-// With choiceCount 5 or less the explanation box is given the space of the hidden choice
-// rows (top of Text_otg(6), or of Text_otg(5) below 5 choices; height of Text_otg(6) and
-// Text_otg(7) together); it moves there at the next placement.
+// The snapshot at a client size in twips: the ratios of every design rectangle against it,
+// as LaidOutRect gives them for the test's number of choices; the controls move there at the
+// next placement.
 LayoutRatios SnapshotLayout(float clientWidth, float clientHeight, int choiceCount);
+
+// The rectangle a slot is laid out on (design twips) for a test of choiceCount choices:
+// - with choiceCount 5 or less the explanation box is given the space of the hidden choice
+//   rows (top of Text_otg(6), or of Text_otg(5) below 5 choices; height of Text_otg(6) and
+//   Text_otg(7) together);
+// - with choiceCount 3 or less the rows of the hidden choices that the explanation box leaves
+//   free (QuestionBand) go to the question box: it grows by them, the shown choices and the
+//   frame of their option buttons move down by them, and the frame ends where it ended.
+// Every other slot, and every slot with 6 choices, keeps its design rectangle.
+QRectF LaidOutRect(int slot, int choiceCount);
+// The twips the question box grows by for a test of choiceCount choices: the space between
+// the last choice shown and the explanation box, less the design's gap between two rows; 0
+// for 4 choices and more.
+float QuestionBand(int choiceCount);
+
+// A question too long for the question box in its font is shown smaller, in whole pixels,
+// down to this share of the box's font (9 of 12 points); below it the box scrolls.
+inline constexpr double QuestionFontShare = 0.75;
 
 // The resize rule: the rectangle of a slot, in twips, at a client size in twips. An empty
 // slot gives a null rectangle.

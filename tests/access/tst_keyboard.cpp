@@ -375,12 +375,11 @@ void TestKeyboard::copyLockStillBlocks_data()
     QTest::addColumn<int>("key");
     QTest::addColumn<bool>("selectAll"); // Ctrl+A before the copy
     QTest::addColumn<int>("copied");     // characters that reach the clipboard
-    QTest::newRow("Ctrl+C in the question copies one character") << 0 << u"Text_otg(0)"_s << int(Qt::Key_C) << false
-                                                                 << 1;
-    QTest::newRow("Ctrl+Insert in the explanation copies one character")
-        << 0 << u"Text_otg(7)"_s << int(Qt::Key_Insert) << false << 1;
-    QTest::newRow("Ctrl+A then Ctrl+C copies one character") << 0 << u"Text_otg(0)"_s << int(Qt::Key_C) << true
-                                                             << 1;
+    QTest::newRow("Ctrl+C in the question copies nothing") << 0 << u"Text_otg(0)"_s << int(Qt::Key_C) << false
+                                                           << 0;
+    QTest::newRow("Ctrl+Insert in the explanation copies nothing")
+        << 0 << u"Text_otg(7)"_s << int(Qt::Key_Insert) << false << 0;
+    QTest::newRow("Ctrl+A then Ctrl+C copies nothing") << 0 << u"Text_otg(0)"_s << int(Qt::Key_C) << true << 0;
     QTest::newRow("copying allowed: Ctrl+C copies the selection") << 1 << u"Text_otg(0)"_s << int(Qt::Key_C)
                                                                   << false << 12;
 }

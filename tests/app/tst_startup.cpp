@@ -317,10 +317,12 @@ void TestStartup::resizeKeepsProportions()
         return qAbs(actual.x() - expected.x()) <= 1 && qAbs(actual.y() - expected.y()) <= 1
             && qAbs(actual.width() - expected.width()) <= 1 && qAbs(actual.height() - expected.height()) <= 1;
     };
-    // Text_otg(1) at (1500, 800, 9800 x 600) twips scaled by 1.3.
+    // With three choices the question box takes the hidden fourth row, 650 twips: Text_otg(1)
+    // at (1500, 800 + 650, 9800 x 600) twips scaled by 1.3, the question box 750 + 650 high.
     const QRect choice = w.find<QWidget>(u"Text_otg(1)"_s)->geometry();
-    QVERIFY2(near(choice, QRect(130, 69, 849, 52)), qPrintable(u"%1,%2 %3x%4"_s.arg(choice.x()).arg(choice.y())
-                                                                  .arg(choice.width()).arg(choice.height())));
+    QVERIFY2(near(choice, QRect(130, 126, 849, 52)), qPrintable(u"%1,%2 %3x%4"_s.arg(choice.x()).arg(choice.y())
+                                                                   .arg(choice.width()).arg(choice.height())));
+    QVERIFY(near(w.find<QWidget>(u"Text_otg(0)"_s)->geometry(), QRect(130, 2, 849, 121)));
     // With three choices the explanation box moves up to Text_otg(5)'s top: 3400 twips, 2300 high.
     const QRect explanation = w.find<QWidget>(u"Text_otg(7)"_s)->geometry();
     QVERIFY(near(explanation, QRect(316, 295, 659, 199)));

@@ -14,11 +14,15 @@ PlainTextFit MeasurePlainText(const QPlainTextEdit *box, const QString &text)
     const double margin = box->document()->documentMargin();
     PlainTextFit fit;
     fit.width = box->viewport()->width() - 2 * margin;
-    fit.height = box->viewport()->height() - 2 * margin;
+    // The box offers a scroll range once its lines take more than the viewport less both
+    // margins and a pixel.
+    fit.height = box->viewport()->height() - 2 * margin - 1;
     const QTextOption option = box->document()->defaultTextOption();
     // One layout per paragraph, as the box's document holds one block per line of the text.
     for (const QString &paragraph : text.split(u'\n')) {
-        QTextLayout layout(paragraph, box->font());
+        // The document's font is the box's, or the smaller one a question box shows a long
+        // question in.
+        QTextLayout layout(paragraph, box->document()->defaultFont());
         layout.setTextOption(option);
         layout.beginLayout();
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {

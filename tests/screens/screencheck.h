@@ -14,8 +14,8 @@ class QWidget;
 
 namespace dlt {
 
-// A text laid out in a multi-line box as the box lays it out: wrapped at the width of its
-// viewport less the document's margins, line heights with their leading.
+// A text laid out in a multi-line box as the box lays it out: in its document's font, wrapped
+// at the width of its viewport less the document's margins, line heights with their leading.
 struct PlainTextFit
 {
     int lines = 0;
@@ -23,7 +23,7 @@ struct PlainTextFit
     double lineHeight = 0;  // pixels, the first line
     double widestLine = 0;  // pixels, the widest line's natural width
     double width = 0;       // pixels available to a line
-    double height = 0;      // pixels of the viewport less the top and bottom margins
+    double height = 0;      // pixels of the viewport less the top and bottom margins and one
 };
 
 PlainTextFit MeasurePlainText(const QPlainTextEdit *box, const QString &text);

@@ -1,5 +1,5 @@
-// The real main window with the shipped test and its shipped configuration, opened maximised
-// on whatever screen the platform gives.
+// The real main window with the shipped test (or another bank) and the shipped configuration,
+// opened maximised on whatever screen the platform gives.
 #pragma once
 
 #include "windowtest.h"
@@ -12,6 +12,9 @@ namespace dlt {
 
 struct ShippedWindow : WindowFixture
 {
+    // The shipped test, or another bank (which must outlive the window) on the same settings.
+    explicit ShippedWindow(const TestBank &bank = BuiltinBank()) : WindowFixture(bank) {}
+
     // Starts the program on the demo configuration and shows it maximised; true while it runs.
     bool open()
     {

@@ -5,10 +5,12 @@
 #include "screencheck.h"
 #include "shippedwindow.h"
 
+#include "app/boxtext.h"
 #include "assess/score.h"
 #include "config/configfile.h"
 #include "run/display.h"
 #include "ui/layout.h"
+#include "ui/textbox.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -20,6 +22,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QSet>
 #include <QStyle>
 #include <QTimer>
 
@@ -79,14 +82,11 @@ QStringList LaidOutControls(bool nested)
 }
 
 // The design rectangle of a control for the shipped test: the explanation box takes the
-// place of the hidden choice rows (top of Text_otg(5), height of Text_otg(6) and Text_otg(7)).
+// place of the hidden choice rows, and with 3 choices or fewer the question box the rows the
+// explanation box leaves free.
 QRectF ShippedDesignRect(int slot)
 {
-    const QRectF rect = DesignSlots()[slot]->rect;
-    if (slot == ExplanationSlot && BuiltinBank().choiceCount() < 5)
-        return QRectF(rect.left(), DesignSlots()[5]->rect.top(), rect.width(),
-                      DesignSlots()[6]->rect.height() + rect.height());
-    return rect;
+    return LaidOutRect(slot, BuiltinBank().choiceCount());
 }
 
 // The screen this run was started on, "1366x768@150" (native pixels and scaling in per cent);
@@ -236,6 +236,28 @@ Settings ShippedSettings()
     return data.settings;
 }
 
+// The screens on which every question must be readable whole without scrolling: 1024 x 768
+// device-independent pixels and larger.
+constexpr QSize WholeQuestionScreen(1024, 768);
+
+bool ShowsWholeQuestions(const QWidget *window)
+{
+    const QSize size = window->screen()->geometry().size();
+    return size.width() >= WholeQuestionScreen.width() && size.height() >= WholeQuestionScreen.height();
+}
+
+// The banks whose questions the window is walked through: the one built in and the test banks.
+const TestBank *BankNamed(const QString &name)
+{
+    static std::map<QString, std::optional<TestBank>> loaded;
+    if (name.isEmpty())
+        return &BuiltinBank();
+    auto &bank = loaded[name];
+    if (!bank)
+        bank = TestBank::load(QStringLiteral(DLT_TEST_DATA "/../data/") + name);
+    return bank ? &*bank : nullptr;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Stage)
@@ -263,6 +285,8 @@ private slots:
     void measureAgreesWithTheBox();
     void shippedTextsFitTheirBoxes_data();
     void shippedTextsFitTheirBoxes();
+    void everyQuestionIsShownWhole_data();
+    void everyQuestionIsShownWhole();
     void fontsFollowTheWindow_data();
     void fontsFollowTheWindow();
     void chosenSizeIsScaledAndKept();
@@ -391,12 +415,21 @@ void ScreenTest::designedOverlapsAreThoseOfTheSlotTable()
     };
     QCOMPARE(sorted(table), sorted(DesignedOverlaps));
 
-    // The shipped test's explanation box, moved, meets only the hidden choice rows.
+    // The shipped test's controls where they are laid out (the explanation box moved up, with
+    // three choices the question box grown and the choices moved down) meet as designed, and
+    // the explanation box meets only the hidden choice rows.
+    const int choices = BuiltinBank().choiceCount();
+    const auto hiddenRow = [&](int slot) { return slot > choices && slot <= 6; };
     QList<Pair> moved;
-    for (int slot = 0; slot < LayoutSlotCount; ++slot) {
-        if (slot != ExplanationSlot && design[slot] && design[slot]->container.isEmpty()
-            && ShippedDesignRect(ExplanationSlot).intersects(design[slot]->rect))
-            moved.append({design[slot]->objectName(), design[ExplanationSlot]->objectName()});
+    for (int a = 0; a < LayoutSlotCount; ++a) {
+        for (int b = a + 1; b < LayoutSlotCount; ++b) {
+            if (!design[a] || !design[b] || !design[a]->container.isEmpty() || !design[b]->container.isEmpty()
+                || !ShippedDesignRect(a).intersects(ShippedDesignRect(b)))
+                continue;
+            const Pair pair{design[a]->objectName(), design[b]->objectName()};
+            if (!DesignedOverlaps.contains(pair) && (b == ExplanationSlot || !(hiddenRow(a) || hiddenRow(b))))
+                moved.append(pair);
+        }
     }
     QCOMPARE(sorted(moved), sorted(ShippedTestOverlaps));
 }
@@ -698,6 +731,67 @@ void ScreenTest::shippedTextsFitTheirBoxes()
     }
     QVERIFY2(cut.isEmpty(), qPrintable(u"%1 of %2 cut off: "_s.arg(cut.size()).arg(texts.size())
                                        + cut.mid(0, 5).join(u"; "_s)));
+}
+
+void ScreenTest::everyQuestionIsShownWhole_data()
+{
+    QTest::addColumn<QString>("bank");
+    QTest::newRow("every question of the built-in test") << QString();
+    QTest::newRow("every question of the test bank with five choices") << u"bank-five"_s;
+    QTest::newRow("every question of the test bank with six choices") << u"bank-six"_s;
+}
+
+void ScreenTest::everyQuestionIsShownWhole()
+{
+    // The student reads each question in the question box without scrolling: at every
+    // position of a run, and after the widest position number. A long question is shown
+    // smaller, but in no less than three quarters of the box's font.
+    QFETCH(QString, bank);
+    const TestBank *questions = BankNamed(bank);
+    QVERIFY(questions);
+    ShippedWindow w(*questions);
+    QVERIFY(w.open());
+    QVERIFY(w.registerStudent());
+    auto *box = w.find<TextBox>(u"Text_otg(0)"_s);
+    QVERIFY(box && box->isVisible());
+    const bool whole = ShowsWholeQuestions(w.form.get());
+    const double smallest = PixelPoints(FontPixels(box->font().pointSizeF() * QuestionFontShare));
+    const RunState &run = w.form->run();
+    QStringList cut;
+    QSet<int> seen;
+    const auto check = [&](const QString &text) {
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(box->toPlainText(), text);
+        const PlainTextFit fit = MeasurePlainText(box, text);
+        const double points = box->shownFont().pointSizeF();
+        const bool scrolls = box->verticalScrollBar()->maximum() > 0;
+        // Where a question cannot be whole, its number and first words still show.
+        const bool shown = whole ? ShowsWhole(fit) && !scrolls : ShowsLinesWithin(fit, 2);
+        if (!shown || points < smallest || points > box->font().pointSizeF())
+            cut << u"%1 (%2 pt, %3 lines, %4 px high in %5 x %6%7)"_s.arg(text.left(60)).arg(points).arg(fit.lines)
+                       .arg(fit.textHeight).arg(fit.width).arg(fit.height).arg(scrolls ? u", scrolls"_s : QString());
+    };
+    for (int position = 1; position <= run.QuestionCount; ++position) {
+        QCOMPARE(run.counters.Position, qint16(position));
+        const int q = run.counters.CurrentQuestion;
+        seen << q;
+        check(box->toPlainText());
+        if (QTest::currentTestFailed())
+            return;
+        // The same question after the widest number of the run.
+        const QString widest = QuestionBoxText(run.QuestionCount, questions->questionText(q));
+        SetBoxText(box, widest);
+        check(widest);
+        if (QTest::currentTestFailed())
+            return;
+        w.tick(15);
+        if (position < run.QuestionCount)
+            QVERIFY(w.click(u"cmdTest(4)"_s));
+    }
+    QCOMPARE(seen.size(), int(run.QuestionCount));
+    QVERIFY2(cut.isEmpty(), qPrintable(u"%1 of %2 questions not shown whole on a client of %3 x %4: "_s.arg(cut.size())
+                                       .arg(2 * run.QuestionCount).arg(w.surface()->width()).arg(w.surface()->height())
+                                       + cut.join(u"; "_s)));
 }
 
 void ScreenTest::fontsFollowTheWindow_data()

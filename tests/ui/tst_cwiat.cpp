@@ -5,6 +5,7 @@
 #include "ui/ribbons.h"
 
 #include <QAction>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -131,6 +132,9 @@ private slots:
     void eachElementShowsAndStoresItsColour();
 
     void fontListOffersRowsFrom19Sorted();
+    void familyName_data();
+    void familyName();
+    void fontListNamesFamiliesWithoutFoundries();
     void saveStoresFontAndSize_data();
     void saveStoresFontAndSize();
     void cancelAndCloseDropTheCopy_data();
@@ -309,6 +313,45 @@ void TestCwiat::fontListOffersRowsFrom19Sorted()
 
     const Dialog none(DefaultAppearanceList());
     QCOMPARE(none.fonts()->count(), 0);
+}
+
+void TestCwiat::familyName_data()
+{
+    QTest::addColumn<QString>("system");
+    QTest::addColumn<QString>("family");
+    QTest::newRow("a foundry's tag goes") << u"Nimbus Roman [UKWN]"_s << u"Nimbus Roman"_s;
+    QTest::newRow("a foundry with blanks in its name") << u"Noto Sans [Monotype Imaging]"_s << u"Noto Sans"_s;
+    QTest::newRow("a name without a tag stays") << u"Liberation Serif"_s << u"Liberation Serif"_s;
+    QTest::newRow("brackets inside a name stay") << u"Fira [Code] Sans"_s << u"Fira [Code] Sans"_s;
+    QTest::newRow("only brackets is no family to cut") << u"[UKWN]"_s << u"[UKWN]"_s;
+    QTest::newRow("an empty name stays empty") << QString() << QString();
+}
+
+void TestCwiat::familyName()
+{
+    QFETCH(QString, system);
+    QFETCH(QString, family);
+    QCOMPARE(FamilyName(system), family);
+}
+
+void TestCwiat::fontListNamesFamiliesWithoutFoundries()
+{
+    // A family offered by two foundries is listed once, by its name; choosing it stores that.
+    const QStringList system = {u"Nimbus Roman [UKWN]"_s, u"DejaVu Sans"_s, u"Nimbus Roman [URW]"_s,
+                                u"Liberation Serif [1ASC]"_s, u"Times New Roman"_s};
+    Dialog d(WithFonts(system));
+    QCOMPARE(Texts(d.fonts()), QStringList({u"DejaVu Sans"_s, u"Liberation Serif"_s, u"Nimbus Roman"_s,
+                                            u"Times New Roman"_s}));
+    QVERIFY(d.clickRow(d.fonts(), u"Liberation Serif"_s));
+    const QFont sample = d.find<QLineEdit>(u"Text_Cv(0)"_s)->font();
+    QCOMPARE(sample.family(), u"Liberation Serif"_s);
+    // The name finds the installed family (Debian's fonts-liberation2, a dependency).
+    QCOMPARE(QFontInfo(sample).family(), u"Liberation Serif"_s);
+    QCOMPARE(d.cwiat.dialogValues().v[1], 1);
+    QVERIFY(d.trigger(u"mnu_zapis"_s));
+    QCOMPARE(d.rows().value(1), u"Liberation Serif"_s);
+    // The list itself keeps the system's names.
+    QCOMPARE(d.rows().mid(19), system);
 }
 
 void TestCwiat::saveStoresFontAndSize_data()

@@ -34,6 +34,8 @@ private slots:
     void placeAtScale();
     void explanationBox_data();
     void explanationBox();
+    void questionBoxTakesTheFreeChoiceRows_data();
+    void questionBoxTakesTheFreeChoiceRows();
     void placeAtSnapshotSizeRestoresEveryRectangle_data();
     void placeAtSnapshotSizeRestoresEveryRectangle();
     void emptySlotPlacesNothing();
@@ -144,6 +146,46 @@ void LayoutTest::explanationBox()
     QFETCH(QRectF, expected);
     const LayoutRatios ratios = SnapshotLayout(W, H, choiceCount);
     COMPARE_RECT(PlaceSlot(ratios, 7, float(W * scale), float(H * scale)), expected);
+}
+
+void LayoutTest::questionBoxTakesTheFreeChoiceRows_data()
+{
+    QTest::addColumn<int>("choiceCount");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRectF>("expected");
+    // With 3 choices the explanation box starts at 3400 and choice 3 ends at 2700: the 650
+    // twips less the design's gap of 50 between two rows go to the question box.
+    QTest::newRow("3 choices: the question box grows by the fourth row") << 3 << u"Text_otg(0)"_s
+                                                                        << QRectF(1500, 20, 9800, 1400);
+    QTest::newRow("3 choices: the first choice moves down by it") << 3 << u"Text_otg(1)"_s
+                                                                 << QRectF(1500, 1450, 9800, 600);
+    QTest::newRow("3 choices: the third choice ends 50 above the explanation")
+        << 3 << u"Text_otg(3)"_s << QRectF(1500, 2750, 9800, 600);
+    QTest::newRow("3 choices: the option buttons' frame moves down and ends where it ended")
+        << 3 << u"Frame1"_s << QRectF(1000, 1450, 480, 3150);
+    QTest::newRow("3 choices: a hidden row stays") << 3 << u"Text_otg(4)"_s << QRectF(1500, 2750, 9800, 600);
+    QTest::newRow("3 choices: the option buttons keep their place in the frame")
+        << 3 << u"Otgowor(1)"_s << QRectF(200, 150, 200, 250);
+    QTest::newRow("2 choices: the third and fourth rows") << 2 << u"Text_otg(0)"_s << QRectF(1500, 20, 9800, 2050);
+    QTest::newRow("2 choices: the second choice") << 2 << u"Text_otg(2)"_s << QRectF(1500, 2750, 9800, 600);
+    QTest::newRow("1 choice: three rows") << 1 << u"Text_otg(0)"_s << QRectF(1500, 20, 9800, 2700);
+    QTest::newRow("4 choices keep the design") << 4 << u"Text_otg(0)"_s << QRectF(1500, 20, 9800, 750);
+    QTest::newRow("4 choices keep the frame") << 4 << u"Frame1"_s << QRectF(1000, 800, 480, 3800);
+    QTest::newRow("5 choices keep the design") << 5 << u"Text_otg(1)"_s << QRectF(1500, 800, 9800, 600);
+    QTest::newRow("6 choices keep the design") << 6 << u"Text_otg(0)"_s << QRectF(1500, 20, 9800, 750);
+}
+
+void LayoutTest::questionBoxTakesTheFreeChoiceRows()
+{
+    QFETCH(int, choiceCount);
+    QFETCH(QString, name);
+    QFETCH(QRectF, expected);
+    const int slot = FindDesignSlot(name);
+    COMPARE_RECT(LaidOutRect(slot, choiceCount), expected);
+    // The snapshot places the control there, at any scale.
+    const LayoutRatios ratios = SnapshotLayout(W, H, choiceCount);
+    COMPARE_RECT(PlaceSlot(ratios, slot, W, H), expected);
+    COMPARE_RECT(PlaceSlot(ratios, slot, float(W * 1.3), float(H * 0.8)), Scaled(expected, 1.3, 0.8));
 }
 
 void LayoutTest::placeAtSnapshotSizeRestoresEveryRectangle_data()

@@ -1,6 +1,7 @@
 // dlt-setup-gui: the set-up window in which a teacher makes and edits the configuration file
 // of the built-in test. An argument names a file to open; without one the window opens the
 // test's file in the TEST folder, or starts from the demonstration settings.
+#include "app/translations.h"
 #include "bank/testbank.h"
 #include "tools/setup-gui/setupwindow.h"
 
@@ -10,6 +11,7 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    dlt::InstallBulgarianTranslations(app);
     const dlt::TestBank &bank = dlt::BuiltinBank();
     dlt::QtSetupDialogs dialogs;
     dlt::SetupWindow window(dialogs, bank.questionCount(), bank.metadataRow(3));

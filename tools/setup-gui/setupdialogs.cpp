@@ -15,16 +15,25 @@ QString FileFilter()
     return u"Конфигурационни файлове (*.CFG *.cfg);;Всички файлове (*)"_s;
 }
 
+// Qt's own file dialog, which speaks Bulgarian with Qt's translations; a desktop's native one
+// speaks the desktop's language, English on many lab machines.
+QFileDialog::Options DialogOptions()
+{
+    return QFileDialog::DontUseNativeDialog;
+}
+
 } // namespace
 
 QString QtSetupDialogs::OpenPath(QWidget *parent, const QString &folder)
 {
-    return QFileDialog::getOpenFileName(parent, u"Отваряне на конфигурационен файл"_s, folder, FileFilter());
+    return QFileDialog::getOpenFileName(parent, u"Отваряне на конфигурационен файл"_s, folder, FileFilter(), nullptr,
+                                        DialogOptions());
 }
 
 QString QtSetupDialogs::SavePath(QWidget *parent, const QString &suggested)
 {
-    return QFileDialog::getSaveFileName(parent, u"Записване на конфигурационния файл"_s, suggested, FileFilter());
+    return QFileDialog::getSaveFileName(parent, u"Записване на конфигурационния файл"_s, suggested, FileFilter(),
+                                        nullptr, DialogOptions());
 }
 
 SaveAnswer QtSetupDialogs::AskSaveChanges(QWidget *parent, const QString &name)

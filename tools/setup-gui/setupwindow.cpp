@@ -308,7 +308,7 @@ bool SetupWindow::OpenPath(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        m_dialogs.ShowError(this, u"Файлът %1 не може да се отвори: %2"_s.arg(path, file.errorString()));
+        m_dialogs.ShowError(this, u"Файлът %1 не може да се отвори: %2"_s.arg(path, ReadFailure(file)));
         return false;
     }
     ConfigText config;
@@ -346,7 +346,7 @@ bool SetupWindow::SaveToPath(const QString &path)
     const QByteArray bytes = WriteConfig(m_settings, rows);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        m_dialogs.ShowError(this, u"Файлът %1 не може да се запише: %2"_s.arg(path, file.errorString()));
+        m_dialogs.ShowError(this, u"Файлът %1 не може да се запише: %2"_s.arg(path, WriteFailure(file)));
         return false;
     }
     m_path = path;

@@ -4,6 +4,7 @@
 #include "config/catalogue.h"
 #include "config/cp1251.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -99,7 +100,7 @@ bool ReadTextFile(const QString &path, QString &text, QTextStream &err)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        err << u"Файлът %1 не може да се отвори: %2\n"_s.arg(path, file.errorString());
+        err << u"Файлът %1 не може да се отвори: %2\n"_s.arg(path, ReadFailure(file));
         return false;
     }
     QStringDecoder decoder(QStringDecoder::Utf8);
@@ -117,7 +118,7 @@ bool WriteFile(const QString &path, const QByteArray &bytes, QTextStream &err)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        err << u"Файлът %1 не може да се запише: %2\n"_s.arg(path, file.errorString());
+        err << u"Файлът %1 не може да се запише: %2\n"_s.arg(path, WriteFailure(file));
         return false;
     }
     return true;
@@ -189,7 +190,7 @@ int RunRead(const QStringList &args, QTextStream &out, QTextStream &err)
     }
     QFile file(args[0]);
     if (!file.open(QIODevice::ReadOnly)) {
-        err << u"Файлът %1 не може да се отвори: %2\n"_s.arg(args[0], file.errorString());
+        err << u"Файлът %1 не може да се отвори: %2\n"_s.arg(args[0], ReadFailure(file));
         return 1;
     }
     ConfigText config;
@@ -239,7 +240,7 @@ int RunCheck(const QStringList &args, QTextStream &out, QTextStream &err)
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        err << u"Файлът %1 не може да се отвори: %2\n"_s.arg(path, file.errorString());
+        err << u"Файлът %1 не може да се отвори: %2\n"_s.arg(path, ReadFailure(file));
         return 1;
     }
     const ConfigCheck check = CheckConfig(file, questions);
@@ -557,6 +558,42 @@ ConfigCheck CheckConfig(QIODevice &file, int questionCount, quint8 key)
         add(f.error ? FindingKind::Error : FindingKind::Note, FirstGradeRecord + f.row,
             u"Запис %1: %2"_s.arg(FirstGradeRecord + f.row).arg(f.text));
     return check;
+}
+
+QString ReadFailure(const QFileDevice &file)
+{
+    const QFileInfo place(file.fileName());
+    if (!place.exists())
+        return place.isSymLink() ? u"това е връзка към файл, който не съществува."_s : u"няма такъв файл."_s;
+    if (place.isDir())
+        return u"това е папка, а не файл."_s;
+    if (!place.isReadable())
+        return u"нямате право да четете този файл."_s;
+    if (file.error() == QFileDevice::ResourceError)
+        return u"системата не може да отвори повече файлове; затворете други програми и опитайте отново."_s;
+    return u"системата не разреши файлът да бъде прочетен (зает ли е от друга програма?)."_s;
+}
+
+QString WriteFailure(const QFileDevice &file)
+{
+    const QFileInfo place(file.fileName());
+    const QFileInfo folder(place.absolutePath());
+    if (file.error() == QFileDevice::ResourceError)
+        return u"на диска няма достатъчно място."_s;
+    if (!folder.exists())
+        return u"папката %1 не съществува."_s.arg(QDir::toNativeSeparators(folder.filePath()));
+    if (!folder.isDir())
+        return u"%1 не е папка."_s.arg(QDir::toNativeSeparators(folder.filePath()));
+    if (place.isDir())
+        return u"на това място има папка."_s;
+    if (place.exists() && !place.isWritable())
+        return u"нямате право да променяте този файл."_s;
+    // The file is written beside itself first and then put in its place.
+    if (!folder.isWritable())
+        return u"нямате право да записвате в папката %1."_s.arg(QDir::toNativeSeparators(folder.filePath()));
+    if (file.error() == QFileDevice::WriteError)
+        return u"грешка при записа на диска."_s;
+    return u"системата не разреши файлът да бъде записан."_s;
 }
 
 int RunSetup(const QStringList &arguments, QTextStream &out, QTextStream &err)

@@ -13,6 +13,8 @@
 
 #include <array>
 
+class QFileDevice;
+
 namespace dlt {
 
 // The text form: lines "N = value", then the line GradeSectionHeader and one grade row per
@@ -88,5 +90,11 @@ QList<RowFinding> GradeRowFindings(const QStringList &rows);
 // The command line without the program's name: template, write, read or check.
 // Returns the exit code, 0 or 1.
 int RunSetup(const QStringList &arguments, QTextStream &out, QTextStream &err);
+
+// Why a file could not be opened for reading, or written, in Bulgarian words for the teacher:
+// taken from the file's error and from what stands at its path, never from the system's own
+// message, which most lab machines give in English.
+QString ReadFailure(const QFileDevice &file);
+QString WriteFailure(const QFileDevice &file);
 
 } // namespace dlt

@@ -1,14 +1,12 @@
 #include "tools/results/gui/windowmain.h"
 
+#include "app/translations.h"
 #include "tools/results/gui/resultsdialogs.h"
 #include "tools/results/gui/resultswindow.h"
 #include "tools/results/gui/storebackend.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QSettings>
-#include <QTranslator>
 
 using namespace Qt::StringLiterals;
 
@@ -16,12 +14,8 @@ namespace dlt::results {
 
 int RunResultsWindow(const QString &defaultDatabase)
 {
-    // Qt's own dialogs (files, dates) in Bulgarian where Qt's translations are installed.
-    auto *qtTexts = new QTranslator(qApp);
-    if (qtTexts->load(QLocale(QLocale::Bulgarian), u"qtbase"_s, u"_"_s,
-                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(qtTexts);
-    QLocale::setDefault(QLocale(QLocale::Bulgarian, QLocale::Bulgaria));
+    // Qt's own dialogs (files, dates, message boxes) in Bulgarian too.
+    dlt::InstallBulgarianTranslations(*qApp);
 
     QSettings settings(u"dlt"_s, u"dlt-results"_s);
     StoreBackend backend;
