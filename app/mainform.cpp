@@ -11,6 +11,7 @@
 #include "config/configfile.h"
 #include "ui/appearance.h"
 #include "ui/cwiat.h"
+#include "ui/fontfamily.h"
 #include "ui/pictureviewer.h"
 #include "ui/proportionallayout.h"
 #include "ui/ribbonshape.h"
@@ -95,7 +96,7 @@ void setBackColour(QWidget *w, QPalette::ColorRole role, quint32 value)
 
 QFont designFont(double points, bool bold = false, bool italic = false)
 {
-    QFont font(DesignFont);
+    QFont font(DrawnFamily(DesignFont));
     font.setPointSizeF(points);
     font.setBold(bold);
     font.setItalic(italic);
