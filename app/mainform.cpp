@@ -2,6 +2,7 @@
 
 #include "app/bandedstyle.h"
 #include "app/boxtext.h"
+#include "app/firstshow.h"
 #include "app/messages.h"
 #include "app/permutationtables.h"
 #include "app/platform.h"
@@ -223,6 +224,7 @@ MainForm::MainForm(Platform &platform, const TestBank &bank, QWidget *parent)
         SetScreenResolution(shown->logicalDotsPerInch());
     buildControls();
     buildMenus();
+    new FirstShow(this);
 }
 
 MainForm::~MainForm()
