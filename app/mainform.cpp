@@ -3,6 +3,7 @@
 #include "app/bandedstyle.h"
 #include "app/boxtext.h"
 #include "app/firstshow.h"
+#include "app/glyphwarmup.h"
 #include "app/messages.h"
 #include "app/permutationtables.h"
 #include "app/platform.h"
@@ -225,6 +226,7 @@ MainForm::MainForm(Platform &platform, const TestBank &bank, QWidget *parent)
     buildControls();
     buildMenus();
     new FirstShow(this);
+    new GlyphWarmUp(this, bank);
 }
 
 MainForm::~MainForm()
