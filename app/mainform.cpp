@@ -4,6 +4,7 @@
 #include "app/boxtext.h"
 #include "app/firstshow.h"
 #include "app/glyphwarmup.h"
+#include "app/keptframestyle.h"
 #include "app/messages.h"
 #include "app/permutationtables.h"
 #include "app/platform.h"
@@ -397,6 +398,13 @@ void MainForm::buildControls()
         bySlot[slot]->setGeometry(place);
         m_layout->addControl(bySlot[slot], slot);
     }
+
+    // The text boxes' frames, drawn once for each size and state (see KeptFrameStyle).
+    auto *frames = new KeptFrameStyle(QStyleFactory::create(style()->name()));
+    frames->setParent(this);
+    for (QPlainTextEdit *box : Text_otg)
+        box->setStyle(frames);
+    Text_Dru5->setStyle(frames);
 
     // The boxes' first texts, once the boxes have their design size: a text is laid out for
     // the width of its box, so a text given earlier is laid out twice.

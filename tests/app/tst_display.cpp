@@ -4,6 +4,8 @@
 
 #include "app/bandedstyle.h"
 #include "app/boxtext.h"
+#include "app/glyphwarmup.h"
+#include "app/keptframestyle.h"
 
 #include <QIcon>
 #include <QImage>
@@ -71,6 +73,9 @@ private slots:
     void bandedScrollBarLooksAsTheStyleDrawsIt();
     void keptScrollBarFollowsItsState();
     void boxScrollBarsLookAsTheStyleDrawsThem();
+    void boxFramesLookAsTheStyleDrawsThem_data();
+    void boxFramesLookAsTheStyleDrawsThem();
+    void warmUpLeavesTheWindowAsItWas();
     void newTextLeavesTheBoxAsSetPlainTextDoes_data();
     void newTextLeavesTheBoxAsSetPlainTextDoes();
     void scrolledExplanationShowsTheNextTextFromItsTop();
@@ -271,6 +276,70 @@ void TestDisplay::boxScrollBarsLookAsTheStyleDrawsThem()
         QCOMPARE(drawn, expected);
     }
     QVERIFY(w.find<QPlainTextEdit>(u"Text_otg(7)"_s)->verticalScrollBar()->height() > BandedScrollBarStyle::BandRows);
+}
+
+void TestDisplay::boxFramesLookAsTheStyleDrawsThem_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<bool>("focused");
+    QTest::addColumn<bool>("enabled");
+    for (const QString &box : {u"Text_otg(0)"_s, u"Text_otg(3)"_s, u"Text_otg(7)"_s, u"Text_Dru(5)"_s}) {
+        QTest::newRow(qPrintable(box)) << box << false << true;
+        QTest::newRow(qPrintable(box + u" with the focus"_s)) << box << true << true;
+        QTest::newRow(qPrintable(box + u" disabled"_s)) << box << false << false;
+    }
+}
+
+// The window's text boxes draw their frames with the pixels the application's style draws,
+// in each state and at each size.
+void TestDisplay::boxFramesLookAsTheStyleDrawsThem()
+{
+    QFETCH(QString, box);
+    QFETCH(bool, focused);
+    QFETCH(bool, enabled);
+    WindowFixture w;
+    w.writeConfig(Settings());
+    QVERIFY(w.start());
+    auto *edit = w.find<QPlainTextEdit>(box);
+    QVERIFY(edit);
+    QStyle *windowStyle = edit->style();
+    QVERIFY(dynamic_cast<KeptFrameStyle *>(windowStyle));
+    edit->show();
+    if (focused)
+        edit->setFocus();
+    edit->setEnabled(enabled);
+    for (const QSize size : {QSize(300, 120), QSize(301, 57), QSize(1500, 33)}) {
+        edit->resize(size);
+        QCoreApplication::processEvents();
+        const QImage drawn = edit->grab().toImage();
+        const QImage again = edit->grab().toImage();
+        edit->setStyle(QApplication::style());
+        const QImage expected = edit->grab().toImage();
+        edit->setStyle(windowStyle);
+        QCOMPARE(drawn.size(), size);
+        QCOMPARE(drawn, expected);
+        QCOMPARE(again, expected);
+    }
+}
+
+// The texts drawn off screen once the student starts to register change nothing the
+// window shows, and the work comes to its end.
+void TestDisplay::warmUpLeavesTheWindowAsItWas()
+{
+    WindowFixture w;
+    w.writeConfig(Settings());
+    QVERIFY(w.start());
+    auto *warmUp = w.form->findChild<GlyphWarmUp *>();
+    QVERIFY(warmUp);
+    QCoreApplication::processEvents();
+    const QImage before = w.form->grab().toImage();
+    QVERIFY(!warmUp->finished());
+    w.enterName(u"Иван"_s);
+    QTRY_VERIFY(warmUp->finished());
+    w.enterName(QString());
+    QCoreApplication::processEvents();
+    QCOMPARE(w.form->grab().toImage(), before);
+    QCOMPARE(w.text(u"Text_otg(0)"_s), u"Тук се изписва текстът на задавания въпрос\n"_s);
 }
 
 void TestDisplay::newTextLeavesTheBoxAsSetPlainTextDoes_data()
