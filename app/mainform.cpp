@@ -122,11 +122,13 @@ QPlainTextEdit *makeTextBox(QWidget *parent, const QString &name, const QFont &f
 
 QLineEdit *makeInfoBox(QWidget *parent, const QString &name, const QString &text, const QString &tip)
 {
-    auto *box = new QLineEdit(text, parent);
+    // The text after the font: a text given first is laid out in the default font as well.
+    auto *box = new QLineEdit(parent);
     box->setObjectName(name);
     box->setReadOnly(true);
     box->setAlignment(Qt::AlignCenter);
     box->setFont(designFont(12));
+    box->setText(text);
     box->setToolTip(tip);
     box->setCursor(Qt::ForbiddenCursor);
     box->setContextMenuPolicy(Qt::NoContextMenu);
@@ -292,9 +294,10 @@ void MainForm::buildControls()
     for (int i = 0; i < 2; ++i) {
         klas[i] = new QComboBox(m_surface);
         klas[i]->setObjectName(u"klas(%1)"_s.arg(i));
+        // The font first, so that the edit field is made in it.
+        klas[i]->setFont(designFont(12));
         klas[i]->setEditable(true);
         klas[i]->setInsertPolicy(QComboBox::NoInsert);
-        klas[i]->setFont(designFont(12));
     }
     for (int number = 1; number <= 30; ++number)
         klas[0]->addItem(number < 10 ? u" "_s + QString::number(number) : QString::number(number));
