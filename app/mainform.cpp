@@ -7,6 +7,7 @@
 #include "app/keptframestyle.h"
 #include "app/messages.h"
 #include "app/permutationtables.h"
+#include "app/programstyle.h"
 #include "app/platform.h"
 #include "assess/results.h"
 #include "bank/testbank.h"
@@ -226,6 +227,7 @@ MainForm::MainForm(Platform &platform, const TestBank &bank, QWidget *parent)
     // Twips become pixels at the screen's own resolution.
     if (const QScreen *shown = screen())
         SetScreenResolution(shown->logicalDotsPerInch());
+    ProgramStyle::Install();
     buildControls();
     buildMenus();
     new FirstShow(this);
@@ -403,7 +405,7 @@ void MainForm::buildControls()
     }
 
     // The text boxes' frames, drawn once for each size and state (see KeptFrameStyle).
-    auto *frames = new KeptFrameStyle(QStyleFactory::create(style()->name()));
+    auto *frames = new KeptFrameStyle(QStyleFactory::create(ProgramStyle::Key(style())));
     frames->setParent(this);
     for (QPlainTextEdit *box : Text_otg)
         box->setStyle(frames);
@@ -418,7 +420,7 @@ void MainForm::buildControls()
     SetBoxText(Text_Dru5, StartInstructionsText());
 
     // The tall scroll bars, drawn as the style draws them but in bands (see BandedScrollBarStyle).
-    auto *bands = new BandedScrollBarStyle(QStyleFactory::create(style()->name()));
+    auto *bands = new BandedScrollBarStyle(QStyleFactory::create(ProgramStyle::Key(style())));
     bands->setParent(this);
     for (QPlainTextEdit *box : Text_otg)
         box->verticalScrollBar()->setStyle(bands);

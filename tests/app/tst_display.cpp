@@ -6,8 +6,10 @@
 #include "app/boxtext.h"
 #include "app/glyphwarmup.h"
 #include "app/keptframestyle.h"
+#include "app/programstyle.h"
 
 #include <QIcon>
+#include <memory>
 #include <QImage>
 #include <QPushButton>
 #include <QScrollBar>
@@ -76,6 +78,7 @@ private slots:
     void boxFramesLookAsTheStyleDrawsThem_data();
     void boxFramesLookAsTheStyleDrawsThem();
     void warmUpLeavesTheWindowAsItWas();
+    void extensionIconIsTheStylesOwn();
     void newTextLeavesTheBoxAsSetPlainTextDoes_data();
     void newTextLeavesTheBoxAsSetPlainTextDoes();
     void scrolledExplanationShowsTheNextTextFromItsTop();
@@ -340,6 +343,33 @@ void TestDisplay::warmUpLeavesTheWindowAsItWas()
     QCoreApplication::processEvents();
     QCOMPARE(w.form->grab().toImage(), before);
     QCOMPARE(w.text(u"Text_otg(0)"_s), u"Тук се изписва текстът на задавания въпрос\n"_s);
+}
+
+// The menu bar's extension icon, fetched only when it is used, is the style's own at every
+// size, and the application's style draws as the style it stands for.
+void TestDisplay::extensionIconIsTheStylesOwn()
+{
+    WindowFixture w;
+    w.writeConfig(Settings());
+    QVERIFY(w.start());
+    auto *program = dynamic_cast<ProgramStyle *>(QApplication::style());
+    QVERIFY(program);
+    std::unique_ptr<QStyle> own(QStyleFactory::create(ProgramStyle::Key(program)));
+    QVERIFY(own);
+    QCOMPARE(own->name().toLower(), ProgramStyle::Key(program).toLower());
+    for (const auto which : {QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton}) {
+        const QIcon deferred = program->standardIcon(which, nullptr, w.form.get());
+        const QIcon expected = own->standardIcon(which);
+        QVERIFY(!deferred.isNull());
+        QCOMPARE(deferred.availableSizes(), expected.availableSizes());
+        for (const QSize size : {QSize(8, 16), QSize(16, 32), QSize(24, 24)}) {
+            QCOMPARE(deferred.actualSize(size), expected.actualSize(size));
+            QCOMPARE(deferred.pixmap(size).toImage(), expected.pixmap(size).toImage());
+            QCOMPARE(deferred.pixmap(size, QIcon::Disabled).toImage(), expected.pixmap(size, QIcon::Disabled).toImage());
+        }
+    }
+    QCOMPARE(program->standardPalette(), own->standardPalette());
+    QCOMPARE(program->pixelMetric(QStyle::PM_ScrollBarExtent), own->pixelMetric(QStyle::PM_ScrollBarExtent));
 }
 
 void TestDisplay::newTextLeavesTheBoxAsSetPlainTextDoes_data()
