@@ -5,7 +5,6 @@
 #include <QPainter>
 #include <QStyleOptionFrame>
 
-#include <memory>
 
 namespace dlt {
 
@@ -58,15 +57,19 @@ KeptFrameStyle::Kept KeptFrameStyle::probed(const State &state, const QStyleOpti
     QImage probe(ProbeSide, ProbeSide, QImage::Format_ARGB32_Premultiplied);
     probe.fill(Qt::transparent);
     {
-        // The same option on a small square at the image's corner.
-        std::unique_ptr<QStyleOption> copy;
-        if (const auto *frame = qstyleoption_cast<const QStyleOptionFrame *>(option))
-            copy = std::make_unique<QStyleOptionFrame>(*frame);
-        else
-            copy = std::make_unique<QStyleOption>(*option);
-        copy->rect = QRect(0, 0, ProbeSide, ProbeSide);
+        // The same option on a small square at the image's corner (an option is copied as
+        // its own type: QStyleOption has no virtual destructor).
         QPainter painter(&probe);
-        QProxyStyle::drawPrimitive(PE_Frame, copy.get(), &painter, widget);
+        const QRect square(0, 0, ProbeSide, ProbeSide);
+        if (const auto *frame = qstyleoption_cast<const QStyleOptionFrame *>(option)) {
+            QStyleOptionFrame copy(*frame);
+            copy.rect = square;
+            QProxyStyle::drawPrimitive(PE_Frame, &copy, &painter, widget);
+        } else {
+            QStyleOption copy(*option);
+            copy.rect = square;
+            QProxyStyle::drawPrimitive(PE_Frame, &copy, &painter, widget);
+        }
     }
     const QRgb first = probe.pixel(0, 0);
     bool ring = qAlpha(first) == 255;
