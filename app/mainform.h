@@ -1,13 +1,14 @@
-// The main window: it owns all the program's state for its life and shows one run of the
-// built-in test.
+// The main window: it shows one run of the built-in test. The run itself, every rule of it,
+// is the RunSession's; the window builds the controls, forwards the student's gestures and
+// its timers' ticks to the session, and shows what the session tells it.
 #pragma once
 
 #include "config/settings.h"
 #include "run/runstate.h"
+#include "run/session.h"
 #include "ui/layout.h"
 #include "ui/ribbons.h"
 
-#include <QFile>
 #include <QMainWindow>
 
 #include <array>
@@ -33,11 +34,10 @@ class ProportionalLayout;
 class PictureViewer;
 class RibbonShape;
 
-inline constexpr auto ProgramVersion = "1.21";
 // How long the penalty hold's dots stay on the window.
 inline constexpr int HoldEffectMs = 300;
 
-class MainForm : public QMainWindow
+class MainForm : public QMainWindow, private RunView
 {
     Q_OBJECT
 
@@ -48,24 +48,22 @@ public:
     // The start-up sequence; false when the program ended during it.
     bool Load();
     // True once the program has ended: from then on no handler does anything.
-    bool Ended() const { return m_ended; }
+    bool Ended() const { return m_session.ended(); }
+    // The system ends the program (shutdown, logout): the run is reported as at its end.
+    void endFromOutside() { m_session.endFromOutside(); }
 
-    // Shows message `code` modally and returns "Yes" or "No".
-    QString Greska_Otgowor1(quint8 code);
-    void ShowMessageAndEnd(quint8 code);
-    void Poema_Nastrojki();
-
-    const Settings &settings() const { return m_settings; }
-    const GradeScale &gradeScale() const { return m_grades; }
-    const RunState &run() const { return m_run; }
-    const RibbonGeometry &ribbons() const { return m_ribbons; }
-    const LayoutRatios &layoutRatios() const { return m_ratios; }
-    const QStringList &appearanceList() const { return AppearanceList; }
-    quint8 driveType() const { return DriveType; }
-    QString testCode() const { return TestCode; }
-    QString configPath() const { return ConfigPath; }
-    QString markerPath() const { return MarkerPath; }
-    QString resultsFileName() const { return ResultsFileName; }
+    const RunSession &session() const { return m_session; }
+    const Settings &settings() const { return m_session.settings(); }
+    const GradeScale &gradeScale() const { return m_session.gradeScale(); }
+    const RunState &run() const { return m_session.run(); }
+    const RibbonGeometry &ribbons() const { return m_session.ribbons(); }
+    const LayoutRatios &layoutRatios() const { return m_session.layoutRatios(); }
+    const QStringList &appearanceList() const { return m_appearance; }
+    quint8 driveType() const { return m_session.driveType(); }
+    QString testCode() const { return m_session.testCode(); }
+    QString configPath() const { return m_session.configPath(); }
+    QString markerPath() const { return m_session.markerPath(); }
+    QString resultsFileName() const { return m_session.resultsFileName(); }
 
 public slots:
     void onTimer1();
@@ -80,139 +78,100 @@ protected:
 private:
     void buildControls();
     void buildMenus();
+    void fillFontList();
 
-    // start-up
-    void CheckDriveType();
-    bool CheckConfigFile(const QString &path);
-    void FillFontList();
-    bool ReadConfig(const QString &path);
-    bool RepeatGuard();
-    void SetLimitSeconds();
-    bool CheckRunMarker();
-    void CreateRunMarker();
-    void CloseRunMarker();
-    void SnapshotLayout();
-    void LoadPermutationTables();
-
-    // commands and menus
-    void onCommand(int index);
-    void ConfirmExit();
-    void EndProgram();
-    void ShowAppearanceDialog();
-    void ApplyAppearance();
+    // Runs a gesture in the session, then brings the answers' keyboard stop and their
+    // screen-reader names up to date with what it changed.
+    template<typename Gesture>
+    void forward(Gesture gesture);
+    void onCommand(Command command);
+    void showAppearanceDialog();
+    void applyAppearance();
     void showHelpText(const QString &text);
-    void onMaterialInfo();
-    void onTextCopyKey(QObject *watched);
+    void onCopyKey();
     void onTextBoxMouse(QPlainTextEdit *box, Qt::MouseButton button);
-
-    // registration and order
-    void StartRun();
-    int FindEmptyEntry() const;
-    // question display and explanation
-    void LoadQuestion();
-    void ResolveQuestion();
-    void ShowQuestion();
-    void MarkChoices(int mode);
-    void ClearFeedback();
-    void LockChoices();
-    void UnlockChoices();
-    void ApplyLockDecision(bool forward);
-    void ExplainQuestion();
-    // answering
-    void onChoiceSelected(int slot);
-    void RestoreChosenAnswer();
-    void EliminateWrongChoice();
-    void clearChoiceButtons();
     // Names each option button after its choice box, with the marks the box shows, and
     // describes the question and choice boxes by their tooltips.
-    void DescribeChoices();
-    // navigation
-    void GoNext();
-    void GoPrevious();
-    // scoring
-    void EvaluateScore();
-    void ShowGrade();
-    // results
-    void BuildResultsFileName();
-    void WriteRegistrationLine();
-    void FinishRun();
-    void WriteFinalReport();
-    bool appendResults(const QStringList &lines);
-    // timers, ribbons and pictures
-    void StartClock();
-    void CountSecond();
-    void EndByTime();
-    void UpdateTimeLabel();
-    void ShowPenaltyHold();
-    void ResetTimeRibbon();
-    void AdvanceTimeRibbon();
-    void AdvanceAnswerRibbon();
-    void AdvanceBottomRibbon();
-    void ShowQuestionPicture();
-    void StartReveal();
-    void PaintRevealTile(int step);
-    void applyShapeUpdates(const ShapeUpdates &updates);
+    void describeChoices();
+    void updateAnswerTabStop();
+    QPushButton *button(Command command) const { return m_commands[size_t(command)]; }
+    // The question box, the six choice boxes and the explanation box, in that order.
+    std::array<QPlainTextEdit *, 8> textBoxes() const;
+
+    // RunView: what the session shows.
+    void setTitle(const QString &title) override;
+    void setCommandEnabled(Command command, bool enabled) override;
+    void setCommandVisible(Command command, bool visible) override;
+    void showHelpCaption() override;
+    void setAppearanceOffered(bool offered) override;
+    void disableMaterialInfo() override;
+    void lockRegistration(const StudentEntries &entries) override;
+    void showEntries(const StudentEntries &entries) override;
+    void showQuestion(const QuestionScreen &screen) override;
+    void setChoiceMarks(int slot, ChoiceMarks marks) override;
+    void setChoiceEnabled(int slot, bool enabled) override;
+    void setCheckedChoice(int slot) override;
+    void focusQuestion() override;
+    void showExplanation(const QString &text) override;
+    void setScoreVisible(bool visible) override;
+    void showPercent(const QString &text) override;
+    void showGrade(const QString &text) override;
+    void setTimeVisible(bool visible) override;
+    void showTime(const QString &text, bool framed) override;
+    void showHold(const QString &text) override;
+    void hideHold() override;
+    void showHoldEffect() override;
+    void showPicture(PictureSet set, int question) override;
+    void hidePicture() override;
+    void setPictureEnabled(bool enabled) override;
+    void beginReveal() override;
+    void paintRevealTile(int question, int tile) override;
+    void endReveal(int question) override;
+    void moveShapes(const ShapeUpdates &updates) override;
+    float clientHeightTwips() const override;
+    void startClockTimer(int ms) override;
+    void stopClockTimer() override;
+    void startRevealTimer(int ms) override;
+    void stopRevealTimer() override;
 
     Platform &m_platform;
     const TestBank &m_bank;
+    RunSession m_session;
+    QStringList m_appearance; // the appearance dialog's list: colours, fonts, sizes
+    bool m_selectingInCode = false;
 
-    // Settings, grades, the run and the layout state.
-    Settings m_settings;
-    GradeScale m_grades;
-    RunState m_run;
-    LayoutRatios m_ratios;
-    RibbonGeometry m_ribbons;
-    bool m_layoutSnapshotTaken = false;
-    bool m_ribbonsFromScreen = false;
-    QStringList AppearanceList;
-
-    quint8 DriveType = 0;
-    QString TestCode;
-    QString ConfigPath;
-    QString MarkerPath;
-    QString ResultsFileName;
-    QChar FieldSeparator;
-    QFile m_marker;
-    bool m_ended = false;
-    bool m_registered = false;
-    bool m_ignoreSelection = false;
-    int m_messagesOpen = 0;
-    // The run's clock: the steady time it was (re)started at and the seconds counted since.
-    qint64 m_clockStart = 0;
-    qint64 m_clockCounted = 0;
-    bool m_timeUp = false;      // the test's time ran out while a message was open
-    bool m_finishing = false;   // FinishRun is writing the report
-
-    // Controls, by the names and indices of the design.
-    std::array<QPlainTextEdit *, 8> Text_otg{};
-    std::array<QPushButton *, 6> cmdTest{};
-    std::array<QRadioButton *, 7> Otgowor{}; // 1..6
-    QButtonGroup *m_answerGroup = nullptr;
-    QFrame *Frame1 = nullptr;
-    std::array<QLabel *, 2> Label1{};
-    std::array<QLineEdit *, 5> Text_Dru{}; // 0..4; 5 is the hidden multi-line box below
-    QPlainTextEdit *Text_Dru5 = nullptr;
-    std::array<QComboBox *, 2> klas{};
-    std::array<RibbonShape *, 7> Shape_Lenta{};
-    PictureViewer *Picture_T = nullptr;
-    QListWidget *List_font1 = nullptr;
-    QTimer *Timer1 = nullptr;
-    QTimer *Timer2 = nullptr;
-    ProportionalLayout *m_layout = nullptr;
+    // The controls; their objectNames are the design's ("Text_otg(0)", "cmdTest(4)"...).
     QWidget *m_surface = nullptr;
-    QLabel *m_holdEffect = nullptr; // the penalty hold's dots while they show
+    ProportionalLayout *m_layout = nullptr;
+    QPlainTextEdit *m_questionBox = nullptr;          // Text_otg(0)
+    std::array<QPlainTextEdit *, 7> m_choiceBoxes{};  // Text_otg(1..6); 0 unused
+    QPlainTextEdit *m_explanationBox = nullptr;       // Text_otg(7)
+    std::array<QRadioButton *, 7> m_choiceButtons{};  // Otgowor(1..6); 0 unused
+    QButtonGroup *m_answerGroup = nullptr;
+    QFrame *m_answerFrame = nullptr;                  // Frame1
+    std::array<QPushButton *, CommandCount> m_commands{}; // cmdTest(0..5)
+    QLabel *m_timeLabel = nullptr;                    // Label1(0)
+    QLabel *m_fontCaption = nullptr;                  // Label1(1)
+    QLineEdit *m_nameBox = nullptr;                   // Text_Dru(0)
+    QLineEdit *m_counterBox = nullptr;                // Text_Dru(1)
+    QLineEdit *m_percentBox = nullptr;                // Text_Dru(2)
+    QLineEdit *m_gradeBox = nullptr;                  // Text_Dru(3)
+    QLineEdit *m_holdBox = nullptr;                   // Text_Dru(4): the entry notice, then the hold
+    QPlainTextEdit *m_directionsBox = nullptr;        // Text_Dru(5), hidden: the start instructions
+    QComboBox *m_numberCombo = nullptr;               // klas(0)
+    QComboBox *m_classCombo = nullptr;                // klas(1)
+    std::array<RibbonShape *, RibbonShapeCount> m_ribbonShapes{}; // Shape_Lenta(0..6)
+    PictureViewer *m_picture = nullptr;               // Picture_T
+    QListWidget *m_fontList = nullptr;                // List_font(1)
+    QTimer *m_clockTimer = nullptr;                   // Timer1
+    QTimer *m_revealTimer = nullptr;                  // Timer2
+    QLabel *m_holdEffect = nullptr;                   // the penalty hold's dots while they show
 
-    QAction *mnuKrajtest = nullptr;
-    QAction *mnu_cwiat_fint = nullptr;
-    QMenu *mnu_help = nullptr;
-    QAction *mnu_help_Za_Test = nullptr;
-    QAction *mnu_help_Odobr_uchebn = nullptr;
-    QAction *mnu_help_Ochakw_rez = nullptr;
-    QAction *mnu_help_dopuln_pomosh = nullptr;
-    QAction *mnu_help_dopuln_wypros = nullptr;
-    QMenu *mnu_awtori = nullptr;
-    QAction *awtor_T = nullptr;
-    QAction *awtor_P = nullptr;
+    QAction *m_exitAction = nullptr;                  // mnuKrajtest
+    QAction *m_appearanceAction = nullptr;            // mnu_cwiat_fint
+    QMenu *m_helpMenu = nullptr;                      // mnu_help
+    QAction *m_materialInfoAction = nullptr;          // mnu_help_dopuln_pomosh
+    QAction *m_testAuthorAction = nullptr;            // awtor_T
 };
 
 } // namespace dlt

@@ -1,13 +1,23 @@
 #include "assess/results.h"
 
+#include "assess/labfiles.h"
+
 #include "bank/textnumber.h"
 #include "config/cp1251.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QLocale>
 
+#include <QFile>
+
 #include <array>
+
+#ifndef Q_OS_WIN
+#include <cerrno>
+#include <cstring>
+
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -218,17 +228,52 @@ bool WriteAll(QIODevice &device, const QByteArray &bytes, QString *error)
     return true;
 }
 
+#ifndef Q_OS_WIN
 bool AppendToFile(const QString &localPath, const QByteArray &bytes, QString *error)
 {
-    // Only a file takes the lines: a named pipe in its place would hold the program until
-    // something read it, a device would swallow them.
-    const QFileInfo place(localPath);
-    if (place.exists() && !place.isFile()) {
+    // Only a regular file of one name takes the lines: a link in its place is not followed
+    // (it could lead to any file the program may write), a named pipe would hold the program
+    // until something read it, a device would swallow them. What is checked is the opened
+    // file, so nothing can be swapped in between.
+    const int fd = OpenForAppend(localPath, error);
+    if (fd < 0)
+        return false;
+    struct stat st{};
+    const off_t start = ::fstat(fd, &st) == 0 ? st.st_size : -1;
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (error)
+                *error = n < 0 ? QString::fromLocal8Bit(std::strerror(errno)) : u"%1: nothing written"_s.arg(localPath);
+            // A write cut short (a full disk) is taken back: the file keeps whole lines only,
+            // and a retry does not follow half a line.
+            if (done > 0 && start >= 0) {
+                [[maybe_unused]] const int kept = ::ftruncate(fd, start);
+            }
+            ::close(fd);
+            return false;
+        }
+        done += n;
+    }
+    if (::close(fd) != 0) {
+        if (error)
+            *error = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+#else
+bool AppendToFile(const QString &localPath, const QByteArray &bytes, QString *error)
+{
+    // Only a file takes the lines: not a link, a folder or a device in its place.
+    if (InspectEntry(localPath).kind == FolderEntry::Kind::Other) {
         if (error)
             *error = u"%1 is not a file"_s.arg(localPath);
         return false;
     }
-    // Unbuffered, so that the bytes that did reach the file are known when a write fails.
     QFile file(localPath);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
         if (error)
@@ -237,14 +282,7 @@ bool AppendToFile(const QString &localPath, const QByteArray &bytes, QString *er
     }
     const qint64 start = file.size();
     if (!WriteAll(file, bytes, error)) {
-        // A write cut short (a full disk) is taken back: the file keeps whole lines only,
-        // and a retry does not follow half a line.
         file.resize(start);
-        return false;
-    }
-    if (!file.flush()) {
-        if (error)
-            *error = file.errorString();
         return false;
     }
     file.close();
@@ -255,5 +293,6 @@ bool AppendToFile(const QString &localPath, const QByteArray &bytes, QString *er
     }
     return true;
 }
+#endif
 
 } // namespace dlt

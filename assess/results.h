@@ -83,10 +83,11 @@ QByteArray EncodeLines(const QStringList &lines);
 // Writes all bytes to an open device; false (with a reason) when it takes fewer.
 bool WriteAll(QIODevice &device, const QByteArray &bytes, QString *error = nullptr);
 
-// Appends bytes to a file (created when missing), flushes and closes it; false (with a
-// reason) when it cannot be opened, written completely or closed. Anything other than a
-// regular file (a folder, a pipe, a device) is refused, and a write cut short is taken back,
-// so that the file keeps only whole lines. Takes a local path.
+// Appends bytes to a file (created when missing) and closes it; false (with a reason) when
+// it cannot be opened, written completely or closed. Anything other than a regular file of
+// one name (a link, a hard link, a folder, a pipe, a device) is refused, without following a
+// link, and a write cut short is taken back, so that the file keeps only whole lines. Takes
+// a local path.
 bool AppendToFile(const QString &localPath, const QByteArray &bytes, QString *error = nullptr);
 
 } // namespace dlt

@@ -1,9 +1,12 @@
-// dlt-bankcheck FOLDER [--summary FILE] [--pack FILE]: checks a test bank folder the way the
-// program loads it. Prints every fault as "bank.json: ..." on stderr and exits 1, or prints a
-// one-line summary on stdout (and into the summary FILE when given), writes the packed bank
-// (bank/bankpack.h) into the pack FILE when given, and exits 0. The build runs it on the bank
-// it embeds, so a faulty bank stops the build and a good one is embedded packed.
+// dlt-bankcheck FOLDER [--strict] [--summary FILE] [--pack FILE]: checks a test bank folder the
+// way the program loads it. Prints every fault as "bank.json: ..." on stderr and exits 1, or
+// prints a one-line summary on stdout (and into the summary FILE when given), then the warnings
+// of the review (bank/bankreview.h), writes the packed bank (bank/bankpack.h) into the pack FILE
+// when given, and exits 0. With --strict a warning fails the check as a fault does. The build
+// runs it on the bank it embeds, so a faulty bank stops the build and a good one is embedded
+// packed.
 #include "bank/bankpack.h"
+#include "bank/bankreview.h"
 #include "bank/testbank.h"
 #include "bank/textnumber.h"
 
@@ -52,19 +55,36 @@ bool WriteFile(const QString &path, const QByteArray &bytes, QTextStream &err)
     return true;
 }
 
+// "1 предупреждение", "2 предупреждения".
+QString WarningCount(qsizetype count)
+{
+    return u"%1 %2"_s.arg(count).arg(count == 1 ? u"предупреждение"_s : u"предупреждения"_s);
+}
+
 int Check(const QStringList &arguments)
 {
     QTextStream out(stdout);
     QTextStream err(stderr);
-    QString summaryPath, packPath;
-    bool usage = arguments.size() < 2 || arguments.size() % 2 != 0;
-    for (qsizetype i = 2; !usage && i + 1 < arguments.size(); i += 2) {
-        QString &target = arguments[i] == u"--summary"_s ? summaryPath : packPath;
-        usage = (arguments[i] != u"--summary"_s && arguments[i] != u"--pack"_s) || !target.isEmpty();
-        target = arguments[i + 1];
+    QString folder, summaryPath, packPath;
+    bool strict = false;
+    bool usage = arguments.size() < 2;
+    for (qsizetype i = 1; !usage && i < arguments.size(); ++i) {
+        const QString &argument = arguments[i];
+        if (argument == u"--strict"_s) {
+            usage = strict;
+            strict = true;
+        } else if (argument == u"--summary"_s || argument == u"--pack"_s) {
+            QString &target = argument == u"--summary"_s ? summaryPath : packPath;
+            usage = !target.isEmpty() || i + 1 >= arguments.size();
+            if (!usage)
+                target = arguments[++i];
+        } else {
+            usage = !folder.isEmpty() || argument.startsWith(u"--"_s);
+            folder = argument;
+        }
     }
-    if (usage) {
-        err << "usage: dlt-bankcheck FOLDER [--summary FILE] [--pack FILE]\n";
+    if (usage || folder.isEmpty()) {
+        err << "usage: dlt-bankcheck FOLDER [--strict] [--summary FILE] [--pack FILE]\n";
         return 2;
     }
     // Stale files must not stand for a failed check.
@@ -73,14 +93,25 @@ int Check(const QStringList &arguments)
             QFile::remove(path);
 
     QStringList errors;
-    const std::optional<TestBank> bank = TestBank::load(arguments[1], &errors);
+    const std::optional<TestBank> bank = TestBank::load(folder, &errors);
     if (!bank) {
         for (const QString &error : errors)
             err << "bank.json: " << error << '\n';
         return 1;
     }
+    const QList<BankWarning> warnings = ReviewBank(*bank);
+    if (strict && !warnings.isEmpty()) {
+        for (const BankWarning &warning : warnings)
+            err << "bank.json: предупреждение: " << warning.sentence << '\n';
+        err << "bank.json: " << WarningCount(warnings.size()) << "; с --strict тестът не се приема, докато има предупреждения.\n";
+        return 1;
+    }
     const QString summary = Summary(*bank);
     out << summary << '\n';
+    // A check that passes says everything on stdout, the summary first.
+    for (const BankWarning &warning : warnings)
+        out << "bank.json: предупреждение: " << warning.sentence << '\n';
+    out.flush();
     if (!packPath.isEmpty()) {
         QDir().mkpath(QFileInfo(packPath).absolutePath());
         if (!WriteFile(packPath, PackBank(*bank), err))

@@ -331,6 +331,7 @@ private:
         if (m_errors.size() == faultsBefore && question.text.trimmed().isEmpty())
             fault(u"Question %1 has no text."_s.arg(m_question));
         question.hint = lines(object, u"hint"_s);
+        question.hintOmitted = Absent(object, u"hint"_s);
         question.explanation = lines(object, u"explanation"_s);
         question.auxiliary = line(object, u"auxiliary"_s, where());
 

@@ -63,6 +63,9 @@ public:
     {
         QString text;
         QString hint;
+        // No "hint" at all in bank.json (an empty one says "none, on purpose"); for the bank
+        // check's review, not kept in the packed bank.
+        bool hintOmitted = false;
         QStringList choices;
         QString correct;
         QString weight;

@@ -143,10 +143,10 @@ ConfigStatus ReadConfig(QIODevice &file, ConfigData &out, quint8 key)
 
 void ApplyCorrections(Settings &settings, quint8 driveType)
 {
-    if (settings[31] < 1)
-        settings[31] = 1;
+    if (settings[Setting::StartQuestion] < 1)
+        settings[Setting::StartQuestion] = 1;
     if (driveType != DriveFixed)
-        settings[37] = 0;
+        settings[Setting::ResultsFile] = 0;
 }
 
 quint8 ReportFileStatus(const QString &localPath)

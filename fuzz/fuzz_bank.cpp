@@ -2,8 +2,10 @@
 // bank. The folder it is read from also holds the pictures of the shipped and the test
 // banks and a file "broken.png" that is no picture, so picture names in the input can
 // resolve and be decoded or refused. A bank that loads must keep the promises the program
-// relies on (counts in range, every question complete, a positive finite weight); a broken
-// one aborts, so libFuzzer reports it like a crash.
+// relies on (counts in range, every question complete, a positive finite weight), and the
+// review of the bank check must name a question of it in every warning; a broken one
+// aborts, so libFuzzer reports it like a crash.
+#include "bank/bankreview.h"
 #include "bank/testbank.h"
 #include "bank/textnumber.h"
 
@@ -96,7 +98,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     Require(bank.has_value() == errors.isEmpty());
     for (const QString &sentence : errors)
         Require(!sentence.isEmpty());
-    if (bank)
+    if (bank) {
         CheckLoaded(*bank);
+        for (const BankWarning &warning : ReviewBank(*bank))
+            Require(warning.question >= 1 && warning.question <= bank->questionCount()
+                    && warning.sentence.startsWith(u"Въпрос %1: "_s.arg(warning.question)));
+    }
     return 0;
 }

@@ -83,14 +83,14 @@ QString CounterText(int position, int maxPosition, int questionCount)
 
 QString WeightTooltip(const Settings &s, const QString &weightRow)
 {
-    if (s[11] > 0)
+    if (s.showsWeight())
         return u"Относителната тежест на въпроса при оценяване е "_s + weightRow;
     return {};
 }
 
 QString HintTooltip(const Settings &s, const QString &hint)
 {
-    if (s[12] <= 0)
+    if (!s.showsHints())
         return {};
     return hint.isEmpty() ? u"За този въпрос няма въведена допълнителна информация !"_s : hint;
 }
@@ -122,7 +122,7 @@ int EliminatedSlot(int question, int choiceCount, qint16 correctSlot)
 
 bool AnyFeedback(const Settings &s)
 {
-    return s[4] > 0 || s[5] > 0 || s[6] > 0;
+    return s.givesFeedback();
 }
 
 bool ChoicesUnlocked(const Settings &s, qint16 chosen, int position, int maxPosition, bool forward)

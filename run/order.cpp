@@ -27,7 +27,7 @@ int Draw(Random &random, int n)
 
 quint8 RequiredCountFor(const Settings &s, quint8 questionCount)
 {
-    const qint16 setting32 = s[32];
+    const qint16 setting32 = s.requiredQuestions();
     if (setting32 > questionCount)
         return questionCount;
     return setting32 > 5 ? quint8(setting32) : quint8(5);
@@ -59,7 +59,7 @@ QString ShuffleChoices(Random &random, const Settings &s, quint8 choiceCount, QS
 {
     static const QString Digits = u"123456789"_s;
     pool = Digits.left(choiceCount);
-    if (s[2] == 0)
+    if (!s.shufflesChoices())
         return pool;
     // Only the pool's digits can be taken, so a count beyond it could never be filled.
     const qsizetype wanted = pool.size();
@@ -83,7 +83,7 @@ OrderDraw BuildQuestionOrder(Random &random, const Settings &s, quint8 questionC
 
     draw.ChoiceOrder = ShuffleChoices(random, s, choiceCount, draw.ChoicePool);
 
-    if (s[1] != 0) {
+    if (s.shufflesQuestions()) {
         draw.OrderOffset = DrawPrime(random);
         // Without questions every step divides nothing; step 1 keeps the order defined.
         draw.OrderStep = questionCount == 0 ? quint8(1) : questionCount;
@@ -94,7 +94,7 @@ OrderDraw BuildQuestionOrder(Random &random, const Settings &s, quint8 questionC
         draw.OrderStep = 1;
     }
 
-    const qint16 start = s[31];
+    const qint16 start = s.startQuestion();
     if (start > 1) {
         // The offset is an 8-bit value; a start beyond it is taken round the order, which
         // asks the same questions in the same order.

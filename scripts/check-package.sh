@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds the Debian package in a Release build folder and checks it: the files it carries,
-# its control fields, its menu entries, that apt resolves its dependencies from Debian's
-# archive alone (as on a fresh Debian 12), that its programs run from an unpacked copy, and
-# what its postinst does with the TEST folder (run against a temporary folder). Nothing is
-# installed into this machine.
+# its control fields, its menu entries, its manual pages (formatted without a warning), its
+# AppStream metadata (appstreamcli validate), lintian's verdict on it, that apt resolves its
+# dependencies from Debian's archive alone (as on a fresh Debian 12), that its programs run
+# from an unpacked copy, and what its postinst does with the TEST folder (as root, run
+# against a temporary folder and a throw-away group). Nothing is installed into this machine.
 #
 #   scripts/check-package.sh [BUILD_DIR]      default: build-package
 set -euo pipefail
@@ -14,11 +15,14 @@ package=dlt-kt-velo7   # the shipped test KT_VELO7 (packaging/CMakeLists.txt)
 code=KT_VELO7
 questions=20
 icon=dinamichen-test
+appstream_id=example.c_seed_9941f286.dlt_kt_velo7
 
 # What making and checking the package needs beyond the build: dpkg-shlibdeps (dpkg-dev)
 # and file for CPack's dependency list, desktop-file-validate for the menu entries, setfacl
-# (acl, which the package depends on) for the postinst's shared TEST folder.
-scripts/install-deps.sh dpkg-dev file desktop-file-utils acl
+# and getfacl (acl, which the package depends on) for the postinst's TEST folder, man and groff
+# for the manual pages and appstreamcli (appstream) for the AppStream metadata (both also
+# in the base list, for the tests), lintian.
+scripts/install-deps.sh dpkg-dev file desktop-file-utils acl lintian
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 
@@ -53,6 +57,7 @@ has() { grep -qxF "$1" "${work}/files.txt"; }
 expected=(
     usr/bin/dlt
     usr/bin/dlt-setup
+    usr/bin/dlt-results
     usr/share/applications/${icon}.desktop
     usr/share/icons/hicolor/scalable/apps/${icon}.svg
     usr/share/dlt/${code}.CFG
@@ -61,14 +66,22 @@ expected=(
     usr/share/doc/${package}/bank/README.md
     usr/share/doc/${package}/copyright
     usr/share/doc/${package}/changelog.Debian.gz
+    usr/share/doc/${package}/bg/README.md
+    usr/share/metainfo/${appstream_id}.metainfo.xml
 )
 for size in 48 64 128 256; do
     expected+=("usr/share/icons/hicolor/${size}x${size}/apps/${icon}.png")
 done
+programs=(dlt dlt-setup)
 # The set-up window is packaged when this build makes it, and then with its menu entry.
 if [ -x "${build}/tools/setup-gui/dlt-setup-gui" ]; then
     expected+=(usr/bin/dlt-setup-gui usr/share/applications/${icon}-setup.desktop)
+    programs+=(dlt-setup-gui)
 fi
+# Every program has its manual page, in English and in Bulgarian.
+for program in "${programs[@]}"; do
+    expected+=("usr/share/man/man1/${program}.1.gz" "usr/share/man/bg/man1/${program}.1.gz")
+done
 for path in "${expected[@]}"; do
     has "${path}" || fail "the package lacks ${path}"
 done
@@ -77,7 +90,7 @@ if has usr/share/applications/${icon}-setup.desktop && ! has usr/bin/dlt-setup-g
 fi
 while read -r path; do
     case "${path}" in
-        usr/bin/dlt | usr/bin/dlt-setup | usr/bin/dlt-setup-gui | usr/share/*) ;;
+        usr/bin/dlt | usr/bin/dlt-setup | usr/bin/dlt-setup-gui | usr/bin/dlt-results | usr/share/*) ;;
         *) fail "the package carries ${path}, which does not belong in it" ;;
     esac
 done <"${work}/files.txt"
@@ -91,7 +104,7 @@ field() { dpkg-deb -f "${deb}" "$1"; }
 [ "$(field Section)" = "education" ] || fail "Section is '$(field Section)', not education"
 field Maintainer | grep -qE '^[^<>]+ <[^<>@ ]+@[^<>@ ]+>$' || fail "Maintainer '$(field Maintainer)' is not 'Name <address>'"
 depends=$(field Depends)
-for lib in libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins fonts-liberation2 fonts-dejavu-core acl libc6; do
+for lib in libqt6core6 libqt6gui6 libqt6widgets6 libqt6sql6 libqt6sql6-sqlite qt6-qpa-plugins fonts-liberation2 fonts-dejavu-core acl passwd adduser libc6; do
     grep -qE "(^|[ ,|])${lib}( |,|$)" <<<"${depends}" || fail "Depends does not name ${lib}: ${depends}"
 done
 description=$(field Description)
@@ -112,7 +125,8 @@ for desktop in "${root}"/usr/share/applications/*.desktop; do
     name=$(basename "${desktop}")
     desktop-file-validate "${desktop}" || fail "${name} does not pass desktop-file-validate"
     entry() { sed -n "s/^$1=//p" "${desktop}"; }
-    [ "$(entry Path)" = "/TEST" ] || fail "${name}: Path is '$(entry Path)', not /TEST"
+    # A student may not enter /TEST: the program is started at the root, whose TEST it uses.
+    [ "$(entry Path)" = "/" ] || fail "${name}: Path is '$(entry Path)', not /"
     exe=$(entry Exec)
     [ -x "${root}/usr/bin/${exe%% *}" ] || fail "${name}: Exec=${exe} is not a program of the package"
     iconName=$(entry Icon)
@@ -148,36 +162,126 @@ fi
 "${setup}" check "${root}/usr/share/dlt/${code}.CFG" --questions "${questions}" >"${work}/check.txt" \
     || fail "dlt-setup check finds faults in the shipped ${code}.CFG: $(cat "${work}/check.txt")"
 
-# --- The postinst, pointed at a temporary TEST folder -----------------------------------
-postinst="${work}/postinst"
-sed -e "s|^test_dir=/TEST\$|test_dir=${work}/TEST|" \
-    -e "s|/usr/share/dlt/|${root}/usr/share/dlt/|" "${root}/DEBIAN/postinst" >"${postinst}"
-if ! grep -q "^test_dir=${work}/TEST\$" "${postinst}" || ! grep -q "${root}/usr/share/dlt/${code}.CFG" "${postinst}"; then
-    fail "the postinst no longer names /TEST and /usr/share/dlt/${code}.CFG as this check expects"
+# --- Manual pages ------------------------------------------------------------------------
+# Formatted as man shows them, with every groff warning on: a warning is a fault.
+for page in "${root}"/usr/share/man/man1/*.1.gz "${root}"/usr/share/man/bg/man1/*.1.gz; do
+    name=${page#"${root}/usr/share/"}
+    if ! LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "${page}" >"${work}/man.txt" 2>"${work}/man-errors.txt"; then
+        fail "${name} cannot be formatted: $(cat "${work}/man-errors.txt")"
+    elif [ -s "${work}/man-errors.txt" ]; then
+        fail "${name} formats with warnings: $(cat "${work}/man-errors.txt")"
+    fi
+    program=$(basename "${page}" .1.gz)
+    # The whatis line that apropos and menus show: "program - what it is".
+    lexgrog "${page}" 2>/dev/null | grep -qF ": \"${program} - " || fail "${name} has no NAME line for ${program}"
+    grep -q "${code}" "${work}/man.txt" || fail "${name} does not name the test ${code}"
+    case "${name}" in
+        man/bg/*) grep -q "ОПИСАНИЕ" "${work}/man.txt" || fail "${name} is not in Bulgarian" ;;
+        *) grep -q "DESCRIPTION" "${work}/man.txt" || fail "${name} is not in English" ;;
+    esac
+done
+
+# --- AppStream metadata -----------------------------------------------------------------
+metainfo="${root}/usr/share/metainfo/${appstream_id}.metainfo.xml"
+if [ -f "${metainfo}" ]; then
+    # Offline: the screenshots' addresses are checked below against docs/screenshots.
+    appstreamcli validate --no-net "${metainfo}" >"${work}/appstream.txt" 2>&1 \
+        || fail "the AppStream metadata does not pass appstreamcli validate: $(cat "${work}/appstream.txt")"
+    grep -qxF "  <id>${appstream_id}</id>" "${metainfo}" || fail "the AppStream metadata's id is not ${appstream_id}"
+    grep -qF "<project_license>GPL-3.0-or-later</project_license>" "${metainfo}" \
+        || fail "the AppStream metadata does not give the licence GPL-3.0-or-later"
+    launchable=$(sed -n 's|.*<launchable type="desktop-id">\(.*\)</launchable>.*|\1|p' "${metainfo}")
+    [ "${launchable}" = "${icon}.desktop" ] && has "usr/share/applications/${launchable}" \
+        || fail "the AppStream metadata launches '${launchable}', not the package's menu entry"
+    shots=$(sed -n 's|.*<image[^>]*>.*/\([^/<]*\)</image>.*|\1|p' "${metainfo}")
+    [ -n "${shots}" ] || fail "the AppStream metadata names no screenshots"
+    for shot in ${shots}; do
+        [ -f "docs/screenshots/${shot}" ] || fail "the AppStream metadata names ${shot}, which docs/screenshots lacks"
+    done
+fi
+
+# --- lintian ------------------------------------------------------------------------------
+# Clean but for the warning that a first upload closes no bug report (no Debian bug asks
+# for this package).
+if ! lintian --allow-root --suppress-tags initial-upload-closes-no-bugs --fail-on error,warning \
+    "${deb}" >"${work}/lintian.txt" 2>&1; then
+    fail "lintian finds faults: $(cat "${work}/lintian.txt")"
+fi
+
+# The results workbench reads a lab's file into its SQLite store and reports it.
+results="${root}/usr/bin/dlt-results"
+printf 'KT_VELO7,7\xe0, 3,\xc8\xe2\xe0\xed, \xc4\xe0\xf2\xe0 ,03-09-2026, \xd7\xe0\xf1 ,09:05:30, \xc2\xe8\xe4 \xef\xe5\xf0\xec\xf3\xf2\xe0\xf6\xe8\xff ,213\r\n' \
+    >"${work}/KT_VELO701.CSV"
+if "${results}" import --db "${work}/results.sqlite" "${work}/KT_VELO701.CSV" >"${work}/import.txt" 2>&1; then
+    grep -q "1 нов опит" "${work}/import.txt" || fail "dlt-results import did not report the attempt: $(cat "${work}/import.txt")"
+    "${results}" report --db "${work}/results.sqlite" --csv >"${work}/report.csv" 2>&1 \
+        && grep -q "^7а,3,Иван," "${work}/report.csv" \
+        || fail "dlt-results report does not list the imported attempt: $(head -c 2000 "${work}/report.csv")"
 else
-    sh -n "${postinst}" || fail "the postinst is not valid sh"
-    sh "${postinst}" configure >/dev/null || fail "the postinst failed on a fresh machine"
-    [ "$(stat -c %a "${work}/TEST" 2>/dev/null)" = "1777" ] \
-        || fail "the postinst did not make TEST writable by every user"
+    fail "dlt-results import failed: $(cat "${work}/import.txt")"
+fi
+
+# --- The postinst, pointed at a temporary TEST folder, a throw-away group and the unpacked program
+# As root only: it makes a group and gives files to it.
+postinst="${work}/postinst"
+group="dltchk$$"
+sed -e "s|^test_dir=/TEST\$|test_dir=${work}/TEST|" \
+    -e "s|^group=dlt\$|group=${group}|" \
+    -e "s|^program=/usr/bin/dlt\$|program=${root}/usr/bin/dlt|" \
+    -e "s|/usr/share/dlt/|${root}/usr/share/dlt/|" "${root}/DEBIAN/postinst" >"${postinst}"
+if ! grep -q "^test_dir=${work}/TEST\$" "${postinst}" || ! grep -q "^group=${group}\$" "${postinst}" \
+    || ! grep -q "^program=${root}/usr/bin/dlt\$" "${postinst}" || ! grep -q "${root}/usr/share/dlt/${code}.CFG" "${postinst}"; then
+    fail "the postinst no longer names /TEST, the group dlt, /usr/bin/dlt and /usr/share/dlt/${code}.CFG as this check expects"
+elif ! sh -n "${postinst}"; then
+    fail "the postinst is not valid sh"
+elif [ "$(id -u)" -ne 0 ]; then
+    echo "== skipped the postinst's run: it makes a group and needs root"
+else
+    trap 'groupdel "${group}" 2>/dev/null || true; rm -rf "${work}"' EXIT
+    sh "${postinst}" configure >"${work}/postinst.txt" || fail "the postinst failed on a fresh machine"
+    getent group "${group}" >/dev/null || fail "the postinst did not make the group"
+    [ "$(stat -c '%a %U:%G' "${root}/usr/bin/dlt")" = "2755 root:${group}" ] \
+        || fail "the program is not set-group-id to the group: $(stat -c '%a %U:%G' "${root}/usr/bin/dlt")"
+    [ "$(stat -c '%a %U:%G' "${work}/TEST" 2>/dev/null)" = "2770 root:${group}" ] \
+        || fail "the postinst did not give TEST to the group, closed to others"
     cmp -s "${work}/TEST/${code}.CFG" "${root}/usr/share/dlt/${code}.CFG" \
         || fail "the postinst did not put the demo configuration into TEST"
-    # Where the file system takes a default ACL, a file one student's program creates
-    # (the results file) can be appended to by the next student's.
-    mkdir "${work}/acl-probe"
-    if setfacl -d -m o::rw "${work}/acl-probe" 2>/dev/null; then
-        (umask 022 && : >"${work}/TEST/${code}01.CSV")
-        [ "$(stat -c %a "${work}/TEST/${code}01.CSV")" = "666" ] \
-            || fail "a file created in TEST is not writable by every user (default ACL missing)"
-        rm -f "${work}/TEST/${code}01.CSV"
-    fi
-    [ "$(stat -c %a "${work}/TEST/${code}.CFG" 2>/dev/null)" = "644" ] \
-        || fail "the demo configuration in TEST is not readable by every user"
-    # An upgrade keeps the teacher's configuration and the folder's permissions.
+    [ "$(stat -c '%a %G' "${work}/TEST/${code}.CFG" 2>/dev/null)" = "660 ${group}" ] \
+        || fail "the demo configuration in TEST is not the group's to read and write"
+    # A file made in TEST belongs to the group.
+    : >"${work}/TEST/${code}01.CSV"
+    [ "$(stat -c %G "${work}/TEST/${code}01.CSV")" = "${group}" ] || fail "a file made in TEST is not the group's"
+    rm -f "${work}/TEST/${code}01.CSV"
+
+    # An upgrade from the shared folder of earlier versions keeps the teacher's configuration
+    # and the results, and brings their permissions to the rules, saying so.
     printf 'teacher' >"${work}/TEST/${code}.CFG"
-    chmod 0750 "${work}/TEST"
-    sh "${postinst}" configure "1.0-1" >/dev/null || fail "the postinst failed on an upgrade"
+    printf 'results\r\n' >"${work}/TEST/${code}01.CSV"
+    chmod 0644 "${work}/TEST/${code}.CFG"
+    chmod 0666 "${work}/TEST/${code}01.CSV"
+    chgrp root "${work}/TEST" "${work}/TEST/${code}01.CSV"
+    chmod 1777 "${work}/TEST"
+    setfacl -d -m u::rwX,g::rwX,o::rwX "${work}/TEST" 2>/dev/null || true
+    printf 'outside' >"${work}/outside.txt"
+    chmod 0600 "${work}/outside.txt"
+    ln -s "${work}/outside.txt" "${work}/TEST/planted.CSV"
+    sh "${postinst}" configure "1.0-1" >"${work}/postinst.txt" || fail "the postinst failed on an upgrade"
     [ "$(cat "${work}/TEST/${code}.CFG")" = "teacher" ] || fail "the postinst replaced the teacher's configuration"
-    [ "$(stat -c %a "${work}/TEST")" = "750" ] || fail "the postinst changed an existing TEST folder"
+    [ "$(cat "${work}/TEST/${code}01.CSV")" = "$(printf 'results\r\n')" ] || fail "the postinst changed the results"
+    [ "$(stat -c '%a %U:%G' "${work}/TEST")" = "2770 root:${group}" ] \
+        || fail "the postinst did not bring an existing TEST to the rules: $(stat -c '%a %U:%G' "${work}/TEST")"
+    for f in "${code}.CFG" "${code}01.CSV"; do
+        [ "$(stat -c '%a %G' "${work}/TEST/${f}")" = "660 ${group}" ] \
+            || fail "the postinst did not bring ${f} to the rules: $(stat -c '%a %G' "${work}/TEST/${f}")"
+    done
+    if command -v getfacl >/dev/null && getfacl -c -d "${work}/TEST" 2>/dev/null | grep -q .; then
+        fail "the postinst left the default ACL on TEST"
+    fi
+    [ "$(stat -c %a "${work}/outside.txt")" = "600" ] || fail "the postinst changed permissions through a link"
+    grep -q "brought them to the rules" "${work}/postinst.txt" || fail "the postinst did not say what it changed"
+    # A second run has nothing to bring and says nothing of it.
+    sh "${postinst}" configure "1.21-1" >"${work}/postinst.txt" || fail "the postinst failed on a second run"
+    grep -q "brought" "${work}/postinst.txt" && fail "the postinst reports changes where there were none"
 fi
 
 # --- apt on a machine with nothing installed --------------------------------------------

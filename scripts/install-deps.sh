@@ -2,9 +2,15 @@
 # Installs what building and testing the program needs, from Debian's archive; does nothing
 # when everything is already there. Arguments name further packages that one script needs
 # (scripts/fuzz.sh adds clang and libFuzzer's runtime).
+# The results workbench stores through Qt's SQLite and PostgreSQL drivers; its tests start a
+# PostgreSQL server of their own, from the postgresql package. The shipped test's Pascal
+# fragments are compiled with Free Pascal (fp-compiler).
 set -euo pipefail
 
-packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev fonts-dejavu-core fonts-liberation2 python3 qt6-base-private-dev qt6-svg-dev "$@")
+packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev fonts-dejavu-core fonts-liberation2 python3 qt6-base-private-dev qt6-svg-dev xvfb adduser passwd
+    man-db groff-base appstream
+    libqt6sql6-sqlite libqt6sql6-psql postgresql
+    fp-compiler "$@")
 
 missing=()
 for p in "${packages[@]}"; do

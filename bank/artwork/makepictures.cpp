@@ -37,97 +37,91 @@ QImage Canvas(int width, int height, const QColor &top, const QColor &bottom)
     return image;
 }
 
-void Arrow(QPainter &painter, QPointF from, QPointF to, const QColor &colour)
+// A line with a filled head at its end, the head length in pixels.
+void Arrow(QPainter &painter, QPointF from, QPointF to, const QColor &colour, double width, double head)
 {
-    painter.setPen(QPen(colour, 3, Qt::SolidLine, Qt::RoundCap));
+    painter.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap));
     painter.drawLine(from, to);
     const double angle = std::atan2(to.y() - from.y(), to.x() - from.x());
-    const QPointF left = to - QPointF(std::cos(angle - 0.45) * 14, std::sin(angle - 0.45) * 14);
-    const QPointF right = to - QPointF(std::cos(angle + 0.45) * 14, std::sin(angle + 0.45) * 14);
+    const QPointF left = to - QPointF(std::cos(angle - 0.45) * head, std::sin(angle - 0.45) * head);
+    const QPointF right = to - QPointF(std::cos(angle + 0.45) * head, std::sin(angle + 0.45) * head);
     painter.setBrush(colour);
     painter.setPen(Qt::NoPen);
     painter.drawPolygon(QPolygonF{to, left, right});
 }
 
-// The start screen of the shipped test: a singly linked list of records, each with an
-// info field and a next pointer, reached from the pointer variable nachalo.
+// The start screen of the shipped test, small enough to be seen whole in the picture box at
+// the window's design size (its view is about 214 x 211 pixels at 15 twips per pixel): the
+// title, and a singly linked list of three records reached from the pointer nachalo, whose
+// end runs on out of the picture. It shows the topic and answers no question of the test.
+// Nothing that matters lies within 10 pixels of the left and top edges, where the scroll bars
+// of a larger window may cover a little of the view.
 QImage OpeningPicture()
 {
-    QImage image = Canvas(640, 480, QColor(16, 52, 96), QColor(40, 120, 160));
+    constexpr int Width = 210, Height = 206;
+    QImage image = Canvas(Width, Height, QColor(16, 52, 96), QColor(40, 120, 160));
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
 
     painter.setPen(QColor(255, 230, 120));
-    painter.setFont(Font(31, true));
-    painter.drawText(QRect(0, 28, 640, 50), Qt::AlignCenter, u"Динамични структури от данни"_s);
+    painter.setFont(Font(16, true));
+    painter.drawText(QRect(4, 10, Width - 4, 24), Qt::AlignCenter, u"Динамични"_s);
+    painter.drawText(QRect(4, 31, Width - 4, 24), Qt::AlignCenter, u"структури от данни"_s);
     painter.setPen(Qt::white);
-    painter.setFont(Font(18));
-    painter.drawText(QRect(0, 82, 640, 30), Qt::AlignCenter, u"указатели · записи · стек · опашка · списък"_s);
-
-    QFont code(u"DejaVu Sans Mono"_s);
-    code.setPixelSize(15);
-    code.setBold(true);
-    painter.setFont(code);
-    painter.drawText(QRect(30, 150, 600, 24), Qt::AlignLeft, u"type PVryh = ^Vryh;"_s);
-    painter.drawText(QRect(30, 174, 600, 24), Qt::AlignLeft,
-                     u"     Vryh = record info: integer; next: PVryh end;"_s);
+    painter.setFont(Font(11));
+    painter.drawText(QRect(0, 58, Width, 18), Qt::AlignCenter, u"указатели · записи · списъци"_s);
+    painter.drawText(QRect(0, 74, Width, 18), Qt::AlignCenter, u"стек · опашка"_s);
 
     // The pointer variable, then the records; the arrows go on top of the boxes and the
     // dots, where the arrows start, on top of the arrows.
-    const QRectF head(30, 250, 80, 44);
-    painter.setPen(QPen(Qt::white, 2));
+    const int top = 116;
+    const QRectF head(12, top, 22, 26);
+    painter.setPen(QPen(Qt::white, 1.5));
     painter.setBrush(QColor(230, 90, 70));
-    painter.drawRoundedRect(head, 6, 6);
+    painter.drawRoundedRect(head, 3, 3);
     painter.setPen(Qt::white);
-    painter.setFont(Font(15, true));
-    painter.drawText(QRectF(head.left() - 10, head.top() - 30, head.width() + 20, 24), Qt::AlignCenter, u"nachalo"_s);
+    painter.setFont(Font(10, true));
+    painter.drawText(QRectF(6, top - 17, 60, 14), Qt::AlignLeft | Qt::AlignVCenter, u" nachalo"_s);
 
-    const int values[] = {7, 12, 5, 20};
-    const QColor fills[] = {QColor(250, 200, 60), QColor(120, 210, 120), QColor(110, 180, 250), QColor(220, 140, 230)};
+    const int values[] = {7, 3, 9};
+    const QColor fills[] = {QColor(250, 200, 60), QColor(120, 210, 120), QColor(110, 180, 250)};
     QVector<QPointF> starts{head.center()};
     QVector<QPointF> ends;
-    for (int i = 0; i < 4; ++i) {
-        const QRectF info(150 + i * 120, 250, 54, 44);
-        const QRectF next(info.right(), 250, 40, 44);
-        painter.setPen(QPen(Qt::black, 2));
+    for (int i = 0; i < 3; ++i) {
+        const QRectF info(50 + i * 54, top, 26, 26);
+        const QRectF next(info.right(), top, 16, 26);
+        painter.setPen(QPen(Qt::black, 1.5));
         painter.setBrush(fills[i]);
         painter.drawRect(info);
         painter.setBrush(fills[i].lighter(130));
         painter.drawRect(next);
-        painter.setFont(Font(20, true));
+        painter.setFont(Font(13, true));
         painter.drawText(info, Qt::AlignCenter, QString::number(values[i]));
-        painter.setPen(Qt::white);
-        painter.setFont(Font(12));
-        painter.drawText(QRectF(info.left(), info.bottom() + 4, 54, 18), Qt::AlignCenter, u"info"_s);
-        painter.drawText(QRectF(next.left() - 4, next.bottom() + 4, 48, 18), Qt::AlignCenter, u"next"_s);
-        ends << QPointF(info.left() - 2, info.center().y());
-        if (i < 3)
-            starts << next.center();
-        else {
-            // The last next is nil.
-            painter.setPen(QPen(Qt::black, 2));
-            painter.drawLine(next.topRight(), next.bottomLeft());
-            painter.setPen(QColor(255, 230, 120));
-            painter.setFont(Font(15, true));
-            painter.drawText(QRectF(next.left() - 10, next.bottom() + 22, 60, 20), Qt::AlignCenter, u"nil"_s);
+        if (i == 0) { // the fields are named once
+            painter.setPen(Qt::white);
+            painter.setFont(Font(9));
+            painter.drawText(QRectF(info.left() - 6, info.bottom() + 2, 30, 12), Qt::AlignCenter, u"info"_s);
+            painter.drawText(QRectF(next.left() - 2, next.bottom() + 2, 30, 12), Qt::AlignCenter, u"next"_s);
         }
+        ends << QPointF(info.left() - 1, info.center().y());
+        starts << next.center();
     }
-    for (int i = 0; i < 4; ++i)
-        Arrow(painter, starts[i], ends[i], QColor(255, 240, 160));
+    // The last next leads on past the edge: the list goes on.
+    ends << QPointF(Width + 8, top + 13);
+    const QColor arrow(255, 240, 160);
+    for (int i = 0; i < 3; ++i)
+        Arrow(painter, starts[i], ends[i], arrow, 2, 8);
+    painter.setPen(QPen(arrow, 2, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(starts[3], ends[3]);
     painter.setPen(Qt::NoPen);
     painter.setBrush(Qt::black);
     for (const QPointF &start : starts)
-        painter.drawEllipse(start, 5, 5);
+        painter.drawEllipse(start, 2.5, 2.5);
 
-    painter.setPen(Qt::white);
-    code.setPixelSize(16);
-    code.setBold(false);
-    painter.setFont(code);
-    painter.drawText(QRect(0, 370, 640, 28), Qt::AlignCenter, u"new(p);  p^.info := x;  p^.next := nachalo;  nachalo := p;"_s);
-    painter.setFont(Font(20, true));
+    painter.setFont(Font(14, true));
     painter.setPen(QColor(255, 230, 120));
-    painter.drawText(QRect(0, 418, 640, 34), Qt::AlignCenter, u"Тест по информатика"_s);
+    painter.drawText(QRect(0, 170, Width, 24), Qt::AlignCenter, u"Тест по информатика"_s);
     return image;
 }
 

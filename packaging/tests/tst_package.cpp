@@ -1,5 +1,6 @@
 // The parts of the installation that are made by the project: the icon drawn from its SVG,
-// and the README's table of settings made from the set-up tool's template.
+// the README's table of settings made from the set-up tool's template, the manual pages, the
+// AppStream metadata, and the Bulgarian teacher's guide that follows the README.
 #include "config/catalogue.h"
 #include "packaging/icon/iconrender.h"
 #include "tools/setup/setuptool.h"
@@ -8,8 +9,10 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QXmlStreamReader>
 
 #include <map>
 
@@ -64,6 +67,106 @@ ScriptRun RunTableScript(const QString &input, const QString &configText = QStri
     return run;
 }
 
+const QString SourceDir = u"" DLT_SOURCE_DIR ""_s;
+const QString BuiltPackagingDir = u"" DLT_PACKAGING_BUILD_DIR ""_s;
+const QString BuiltTestCode = u"" DLT_BUILT_TEST_CODE ""_s;
+
+QString ReadText(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+struct ToolRun
+{
+    int exitCode = -1;
+    QString output;
+    QString errors;
+};
+
+// Runs a tool of the system in the C.UTF-8 locale, with man's pages 80 columns wide.
+ToolRun RunTool(const QString &program, const QStringList &args)
+{
+    ToolRun run;
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"LC_ALL"_s, u"C.UTF-8"_s);
+    env.insert(u"MANWIDTH"_s, u"80"_s);
+    process.setProcessEnvironment(env);
+    process.start(program, args);
+    if (!process.waitForStarted()) {
+        run.errors = process.errorString();
+        return run;
+    }
+    process.waitForFinished(30000);
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.output = QString::fromUtf8(process.readAllStandardOutput());
+    run.errors = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+// The part of a Markdown text from the heading line that starts with `from` to the next
+// heading of its level or above, outside fenced blocks.
+QString Section(const QString &text, const QString &from)
+{
+    const qsizetype level = from.indexOf(u' ');
+    QStringList lines;
+    bool fenced = false;
+    for (const QString &line : text.split(u'\n')) {
+        if (lines.isEmpty()) {
+            if (line.startsWith(from))
+                lines << line;
+            continue;
+        }
+        if (line.startsWith(u"```"_s))
+            fenced = !fenced;
+        const qsizetype hashes = line.indexOf(u' ');
+        if (!fenced && hashes > 0 && hashes <= level && line.left(hashes) == QString(hashes, u'#'))
+            break;
+        lines << line;
+    }
+    return lines.join(u'\n');
+}
+
+// The lines of the table that starts with the line `head`, up to the first line that is not a row.
+QStringList Table(const QString &text, const QString &head)
+{
+    QStringList rows;
+    bool inside = false;
+    for (const QString &line : text.split(u'\n')) {
+        if (line == head)
+            inside = true;
+        else if (inside && !line.startsWith(u'|'))
+            break;
+        if (inside)
+            rows << line;
+    }
+    return rows;
+}
+
+// The number of each "### <word> N:" heading with the first fenced block under it (the message
+// as the program shows it; empty when there is none).
+QList<std::pair<int, QString>> Messages(const QString &text, const QString &word)
+{
+    QList<std::pair<int, QString>> messages;
+    const QRegularExpression heading(u"^### %1 (\\d+):"_s.arg(word), QRegularExpression::MultilineOption);
+    static const QRegularExpression block(u"\n```\n(.*?)\n```"_s, QRegularExpression::DotMatchesEverythingOption);
+    for (auto it = heading.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QRegularExpressionMatch b = block.match(Section(text, m.captured(0)));
+        messages.append({m.captured(1).toInt(), b.hasMatch() ? b.captured(1) : QString()});
+    }
+    return messages;
+}
+
+int CountMatches(const QString &text, const QRegularExpression &pattern)
+{
+    int count = 0;
+    for (auto it = pattern.globalMatch(text); it.hasNext(); it.next())
+        ++count;
+    return count;
+}
+
 const QString TemplateHead = u"| № | Настройка | Стойности и значение | В образеца |"_s;
 const QString ConfigHead = u"| № | Настройка | Стойности и значение | В примера |"_s;
 const QString TableRule = u"|---:|---|---|---:|"_s;
@@ -86,6 +189,12 @@ private slots:
     void settingsTableRejects_data();
     void settingsTableRejects();
     void settingsTableMatchesTheCatalogue();
+    void manPage_data();
+    void manPage();
+    void manPagesInBothLanguagesAlike_data();
+    void manPagesInBothLanguagesAlike();
+    void metainfo();
+    void bulgarianGuideFollowsTheReadme();
 };
 
 void TestPackage::iconAtThemeSize_data()
@@ -303,6 +412,126 @@ void TestPackage::settingsTableMatchesTheCatalogue()
     QCOMPARE(seen.rbegin()->first, dlt::SettingCount);
     for (const auto &[k, count] : seen)
         QVERIFY2(count == 1, qPrintable(u"setting %1 appears %2 times"_s.arg(k).arg(count)));
+}
+
+void TestPackage::manPage_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("description");
+    for (const QString &program : u"" DLT_MAN_PROGRAMS ""_s.split(u',')) {
+        QTest::addRow("%s, English", qPrintable(program))
+            << program << BuiltPackagingDir + u"/man/"_s + program + u".1"_s << u"DESCRIPTION"_s;
+        QTest::addRow("%s, Bulgarian", qPrintable(program))
+            << program << BuiltPackagingDir + u"/man/bg/"_s + program + u".1"_s << u"ОПИСАНИЕ"_s;
+    }
+}
+
+// Each manual page formats without a single groff warning, names its program in its NAME line
+// as apropos shows it, and tells about the test this build carries.
+void TestPackage::manPage()
+{
+    QFETCH(QString, program);
+    QFETCH(QString, path);
+    QFETCH(QString, description);
+    if (QStandardPaths::findExecutable(u"man"_s).isEmpty())
+        QSKIP("man (Debian: man-db) is not installed");
+    QVERIFY2(QFile::exists(path), qPrintable(path));
+    const ToolRun run = RunTool(u"man"_s, {u"--warnings"_s, u"-E"_s, u"UTF-8"_s, u"-l"_s, path});
+    QCOMPARE(run.errors, QString());
+    QCOMPARE(run.exitCode, 0);
+    const QRegularExpression nameLine(u"^\\s+%1\\s+-\\s+\\S"_s.arg(QRegularExpression::escape(program)),
+                                      QRegularExpression::MultilineOption);
+    QVERIFY2(run.output.contains(nameLine), qPrintable(run.output.left(400)));
+    QVERIFY(run.output.contains(description));
+    QVERIFY(run.output.contains(BuiltTestCode));
+    QVERIFY2(!run.output.contains(u'@'), "a placeholder is left unfilled");
+}
+
+void TestPackage::manPagesInBothLanguagesAlike_data()
+{
+    QTest::addColumn<QString>("program");
+    for (const QString &program : u"" DLT_MAN_PROGRAMS ""_s.split(u','))
+        QTest::newRow(qPrintable(program)) << program;
+}
+
+// The Bulgarian page has the English one's sections, entries, paragraphs and examples, one for
+// one.
+void TestPackage::manPagesInBothLanguagesAlike()
+{
+    QFETCH(QString, program);
+    const QString english = ReadText(u"" DLT_PACKAGING_DIR "/man/"_s + program + u".1.in"_s);
+    const QString bulgarian = ReadText(u"" DLT_PACKAGING_DIR "/man/bg/"_s + program + u".1.in"_s);
+    QVERIFY(!english.isEmpty() && !bulgarian.isEmpty());
+    for (const char *macro : {"SH", "TP", "PP", "nf"}) {
+        const QRegularExpression pattern(u"^\\.%1\\b"_s.arg(QLatin1StringView(macro)),
+                                         QRegularExpression::MultilineOption);
+        QVERIFY2(CountMatches(english, pattern) == CountMatches(bulgarian, pattern), macro);
+    }
+}
+
+// The AppStream metadata passes appstreamcli, and names the menu entry, the licence and
+// pictures that docs/screenshots holds.
+void TestPackage::metainfo()
+{
+    const QString path = BuiltPackagingDir + u"/" DLT_METAINFO_NAME ""_s;
+    if (QStandardPaths::findExecutable(u"appstreamcli"_s).isEmpty())
+        QSKIP("appstreamcli (Debian: appstream) is not installed");
+    const ToolRun run = RunTool(u"appstreamcli"_s, {u"validate"_s, u"--no-net"_s, path});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.output + run.errors));
+
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&file);
+    QString license;
+    QString launchable;
+    QStringList screenshots;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == u"project_license")
+            license = xml.readElementText();
+        else if (xml.name() == u"launchable")
+            launchable = xml.readElementText();
+        else if (xml.name() == u"image")
+            screenshots << xml.readElementText().section(u'/', -1);
+    }
+    QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+    QCOMPARE(license, u"GPL-3.0-or-later"_s);
+    QCOMPARE(launchable, u"dinamichen-test.desktop"_s);
+    QVERIFY(QFile::exists(u"" DLT_PACKAGING_DIR "/"_s + launchable + u".in"_s));
+    QVERIFY(!screenshots.isEmpty());
+    for (const QString &name : screenshots)
+        QVERIFY2(QFile::exists(SourceDir + u"/docs/screenshots/"_s + name), qPrintable(name));
+}
+
+// The Bulgarian guide is the teacher's sections of the README: the same settings table, the
+// same messages quoted as the program shows them, the same subsections.
+void TestPackage::bulgarianGuideFollowsTheReadme()
+{
+    const QString readme = ReadText(SourceDir + u"/README.md"_s);
+    const QString guide = ReadText(SourceDir + u"/docs/bg/README.md"_s);
+    QVERIFY(!readme.isEmpty() && !guide.isEmpty());
+
+    const QStringList settings = Table(readme, ConfigHead);
+    QVERIFY(settings.size() > 2);
+    QCOMPARE(Table(guide, ConfigHead), settings);
+
+    const auto messages = Messages(readme, u"Message"_s);
+    QVERIFY(!messages.isEmpty());
+    QCOMPARE(Messages(guide, u"Съобщение"_s), messages);
+
+    const QString translated = Section(readme, u"## Setting up a computer lab"_s) + u"\n"_s
+                               + Section(readme, u"## The set-up window"_s) + u"\n"_s
+                               + Section(readme, u"## When the program refuses to start or to write"_s);
+    static const QRegularExpression section(u"^## "_s, QRegularExpression::MultilineOption);
+    static const QRegularExpression subsection(u"^### "_s, QRegularExpression::MultilineOption);
+    QCOMPARE(CountMatches(translated, section), 3);
+    QCOMPARE(CountMatches(guide, section), 3);
+    QCOMPARE(CountMatches(guide, subsection), CountMatches(translated, subsection));
+
+    // The README's top leads a Bulgarian reader to the guide.
+    QVERIFY(readme.left(readme.indexOf(u"\n## "_s)).contains(u"(docs/bg/README.md)"_s));
 }
 
 QTEST_GUILESS_MAIN(TestPackage)

@@ -81,6 +81,7 @@ private slots:
     void controlsHaveTheirNames_data();
     void controlsHaveTheirNames();
     void everyDesignedControlIsNamedAndDescribed();
+    void entriesKeepTheirNamesAfterRegistration();
     void runTextsAreReadable_data();
     void runTextsAreReadable();
     void optionButtonsSayTheirChoice();
@@ -165,6 +166,28 @@ void TestAccessibility::controlsHaveTheirNames()
         QVERIFY(!description.isEmpty());
     }
     QCOMPARE(iface->text(QAccessible::Description), description);
+}
+
+void TestAccessibility::entriesKeepTheirNamesAfterRegistration()
+{
+    WindowFixture w;
+    w.writeConfig(Settings());
+    QVERIFY(w.start());
+    w.enterName(u"Ана"_s);
+    w.enterCombo(0, u"7"_s);
+    w.enterCombo(1, u"10б"_s);
+    QVERIFY(w.click(u"cmdTest(0)"_s));
+    QCOMPARE(w.form->run().counters.Position, qint16(1));
+    // The locked entries are still said by what they ask for, and read by what they hold.
+    const QList<std::pair<QString, QString>> entries{
+        {u"Text_Dru(0)"_s, u"Име"_s}, {u"klas(0)"_s, u"Номер в клас"_s}, {u"klas(1)"_s, u"Клас"_s}};
+    for (const auto &[control, name] : entries) {
+        QAccessibleInterface *iface = accessible(w, control);
+        QVERIFY(iface);
+        QCOMPARE(iface->text(QAccessible::Name), name);
+    }
+    QCOMPARE(accessible(w, u"klas(0)"_s)->text(QAccessible::Value), u"7"_s);
+    QCOMPARE(accessible(w, u"klas(1)"_s)->text(QAccessible::Value), u"10б"_s);
 }
 
 void TestAccessibility::everyDesignedControlIsNamedAndDescribed()

@@ -182,6 +182,9 @@ private slots:
     void otherKeysPassTheLock();
     void keysAloneReachTheLastObligatoryQuestion();
     void keysAloneLeaveThroughTheMenu();
+    void typedEntriesAreRegistered_data();
+    void typedEntriesAreRegistered();
+    void focusIsFramed();
 };
 
 void TestKeyboard::tabWalksTheWindowInOrder_data()
@@ -189,22 +192,24 @@ void TestKeyboard::tabWalksTheWindowInOrder_data()
     QTest::addColumn<bool>("registered");
     QTest::addColumn<int>("key");
     QTest::addColumn<QStringList>("order");
+    // As the controls stand on screen: the registration, the question and its answers, the
+    // explanation, then the row of buttons and boxes under it from left to right.
     QTest::newRow("start screen: the registration first")
         << false << int(Qt::Key_Tab)
         << QStringList{u"Text_Dru(0)"_s, u"klas(0)"_s,     u"klas(1)"_s,     u"cmdTest(0)"_s,
-                       u"Text_otg(0)"_s, u"cmdTest(4)"_s,  u"Text_Dru(2)"_s, u"Text_Dru(3)"_s,
-                       u"Text_otg(7)"_s, u"Text_Dru(1)"_s, u"Text_Dru(4)"_s, u"Text_Dru(0)"_s};
+                       u"Text_otg(0)"_s, u"Text_otg(7)"_s, u"cmdTest(4)"_s,  u"Text_Dru(1)"_s,
+                       u"Text_Dru(2)"_s, u"Text_Dru(3)"_s, u"Text_Dru(4)"_s, u"Text_Dru(0)"_s};
     QTest::newRow("run: the question, its answers, then the buttons")
         << true << int(Qt::Key_Tab)
-        << QStringList{u"Text_otg(0)"_s, u"Otgowor(1)"_s,  u"cmdTest(4)"_s, u"cmdTest(3)"_s,
-                       u"cmdTest(1)"_s,  u"Text_Dru(2)"_s, u"Text_Dru(3)"_s, u"cmdTest(2)"_s,
-                       u"Text_otg(7)"_s, u"cmdTest(5)"_s,  u"Text_Dru(1)"_s, u"cmdTest(0)"_s,
+        << QStringList{u"Text_otg(0)"_s, u"Otgowor(1)"_s,  u"Text_otg(7)"_s, u"cmdTest(3)"_s,
+                       u"cmdTest(4)"_s,  u"Text_Dru(1)"_s, u"Text_Dru(2)"_s, u"Text_Dru(3)"_s,
+                       u"cmdTest(2)"_s,  u"cmdTest(1)"_s,  u"cmdTest(5)"_s,  u"cmdTest(0)"_s,
                        u"Text_otg(0)"_s};
     QTest::newRow("run: Shift+Tab walks back")
         << true << int(Qt::Key_Backtab)
-        << QStringList{u"Text_otg(0)"_s, u"cmdTest(0)"_s, u"Text_Dru(1)"_s, u"cmdTest(5)"_s,
-                       u"Text_otg(7)"_s, u"cmdTest(2)"_s, u"Text_Dru(3)"_s, u"Text_Dru(2)"_s,
-                       u"cmdTest(1)"_s,  u"cmdTest(3)"_s, u"cmdTest(4)"_s,  u"Otgowor(1)"_s,
+        << QStringList{u"Text_otg(0)"_s, u"cmdTest(0)"_s, u"cmdTest(5)"_s,  u"cmdTest(1)"_s,
+                       u"cmdTest(2)"_s,  u"Text_Dru(3)"_s, u"Text_Dru(2)"_s, u"Text_Dru(1)"_s,
+                       u"cmdTest(4)"_s,  u"cmdTest(3)"_s, u"Text_otg(7)"_s, u"Otgowor(1)"_s,
                        u"Text_otg(0)"_s};
 }
 
@@ -544,6 +549,73 @@ void TestKeyboard::keysAloneLeaveThroughTheMenu()
     const QByteArray results = byKeys.read(u"KT_VELO700.CSV"_s);
     QCOMPARE(results.count("\r\n"), 2 + 3);
     QCOMPARE(results, byMouse.read(u"KT_VELO700.CSV"_s));
+}
+
+void TestKeyboard::typedEntriesAreRegistered_data()
+{
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QString>("className");
+    QTest::newRow("a digit that starts listed numbers") << u"3"_s << u"10а"_s;
+    QTest::newRow("the start of ten numbers") << u"1"_s << u"9б"_s;
+    QTest::newRow("a listed number") << u"12"_s << u"11в"_s;
+    QTest::newRow("neither in the lists") << u"35"_s << u"7з"_s;
+    QTest::newRow("the start of a listed class") << u"2"_s << u"1"_s;
+}
+
+// What the student types, key by key, is what the results file records: the lists may offer
+// entries, never change the one left.
+void TestKeyboard::typedEntriesAreRegistered()
+{
+    QFETCH(QString, number);
+    QFETCH(QString, className);
+    WindowFixture w;
+    Settings s = settingsOn({3, 12});
+    s[37] = 1;
+    QVERIFY(startForKeys(w, s));
+    QVERIFY(type(u"Ана"_s));
+    QVERIFY(press(Qt::Key_Tab));
+    QCOMPARE(focusName(), u"klas(0)"_s);
+    QVERIFY(type(number));
+    QVERIFY(press(Qt::Key_Tab));
+    QCOMPARE(focusName(), u"klas(1)"_s);
+    QCOMPARE(w.find<QComboBox>(u"klas(0)"_s)->currentText(), number);
+    QVERIFY(type(className));
+    QVERIFY(press(Qt::Key_Tab));
+    QCOMPARE(focusName(), u"cmdTest(0)"_s);
+    QCOMPARE(w.find<QComboBox>(u"klas(1)"_s)->currentText(), className);
+    QVERIFY(press(Qt::Key_Return));
+    QCOMPARE(w.form->run().counters.Position, qint16(1));
+    const QStringList fields = DecodeLine(w.read(w.code() + u"00.CSV"_s)).split(u',');
+    QVERIFY(fields.size() >= 4);
+    QCOMPARE(fields[1], className);
+    QCOMPARE(fields[2], number);
+    QCOMPARE(fields[3], u"Ана"_s);
+}
+
+// The control with the focus has a frame round it that the student can see at once.
+void TestKeyboard::focusIsFramed()
+{
+    WindowFixture w;
+    QVERIFY(startForKeys(w, settingsOn({3, 4, 6})));
+    QVERIFY(registerByKeys(u"Ана"_s, 1, 1));
+    auto *ring = w.find<QWidget>(u"FocusRing"_s);
+    QVERIFY(ring);
+    QWidget *surface = w.form->centralWidget();
+    for (const QString &name : {u"Text_otg(0)"_s, u"Otgowor(1)"_s, u"cmdTest(3)"_s, u"cmdTest(1)"_s}) {
+        QVERIFY(tabTo(name));
+        QWidget *control = w.find<QWidget>(name);
+        QVERIFY2(ring->isVisible(), qPrintable(name));
+        const QRect place(control->mapTo(surface, QPoint(0, 0)), control->size());
+        QCOMPARE(ring->geometry(), place.adjusted(-3, -3, 3, 3));
+        // Drawn over the controls, and only as a band: the control itself stays uncovered.
+        QVERIFY(!ring->mask().contains(ring->mapFrom(surface, place.center())));
+        QVERIFY(ring->mask().contains(QPoint(1, 1)));
+    }
+    // The ring follows its control when the window's size changes.
+    QVERIFY(tabTo(u"cmdTest(4)"_s));
+    w.form->resize(w.form->size() + QSize(120, 90));
+    QWidget *forward = w.find<QWidget>(u"cmdTest(4)"_s);
+    QCOMPARE(ring->geometry().topLeft(), forward->mapTo(surface, QPoint(-3, -3)));
 }
 
 QTEST_MAIN(TestKeyboard)

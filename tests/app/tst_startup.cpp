@@ -263,7 +263,24 @@ void TestStartup::startScreen()
     QStringList captions;
     for (QAction *action : form.menuBar()->actions())
         captions << action->text();
-    QCOMPARE(captions, QStringList({u"Изход"_s, u"Цвят/шрифт"_s, u"Помощ"_s, u"Автори"_s}));
+    QCOMPARE(captions, QStringList({u"&Изход"_s, u"&Цвят/шрифт"_s, u"&Помощ"_s, u"&Автори"_s}));
+    // Every menu's items have a mnemonic letter of their own (the author line is the bank's).
+    QList<QList<QAction *>> menus{form.menuBar()->actions()};
+    for (QAction *action : form.menuBar()->actions())
+        if (action->menu())
+            menus << action->menu()->actions();
+    for (const QList<QAction *> &items : menus) {
+        QSet<QChar> letters;
+        for (QAction *action : items) {
+            if (action->objectName() == u"awtor_T")
+                continue;
+            const QString text = action->text();
+            const qsizetype amp = text.indexOf(u'&');
+            QVERIFY2(amp >= 0 && amp + 1 < text.size() && text[amp + 1].isLetter(), qPrintable(text));
+            QVERIFY2(!letters.contains(text[amp + 1].toLower()), qPrintable(text));
+            letters << text[amp + 1].toLower();
+        }
+    }
     QCOMPARE(form.findChild<QAction *>(u"awtor_T"_s)->text(), w.bank.metadataRow(2));
     QVERIFY(!form.findChild<QAction *>(u"mnu_help_dopuln_wypros"_s)->isEnabled());
 
@@ -394,7 +411,7 @@ void TestStartup::helpViews()
     QVERIFY(w.trigger(u"mnu_help_Odobr_uchebn"_s));
     const QStringList books = w.text(box).split(u'\n');
     QCOMPARE(books.size(), 13);
-    QCOMPARE(books.first(), u"Списък на използвана литература и одобрени учебници"_s);
+    QCOMPARE(books.first(), u"Списък на използваната литература и на одобрените учебници"_s);
     QCOMPARE(books.last(), QString());
 
     QVERIFY(w.trigger(u"mnu_help_Za_Test"_s));

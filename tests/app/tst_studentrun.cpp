@@ -84,10 +84,10 @@ void TestRun::shuffledRunWithEveryHelpEndsThroughTheMenu()
     QCOMPARE(w.text(u"Text_otg(2)"_s), u" B.  "_s + w.bank.answerRow(10, 3));
     QCOMPARE(w.text(u"Text_otg(3)"_s), u" C.  "_s + w.bank.answerRow(10, 1));
     QCOMPARE(w.text(u"Text_Dru(1)"_s), u"№1/1/20"_s);
-    QCOMPARE(w.find<QWidget>(u"Text_otg(1)"_s)->toolTip(), u"За този въпрос няма въведена допълнителна информация !"_s);
-    QCOMPARE(w.form->run().CorrectChoice[10], qint16(2));
+    QCOMPARE(w.find<QWidget>(u"Text_otg(1)"_s)->toolTip(), w.bank.answerRow(10, 0));
+    QCOMPARE(w.form->run().CorrectChoice[10], qint16(3));
     w.tick(3);
-    QVERIFY(w.choose(2));
+    QVERIFY(w.choose(3));
 
     // Position 2, question 13: a wrong answer, then back to position 1 and forward again.
     QVERIFY(w.click(u"cmdTest(4)"_s));
@@ -98,7 +98,7 @@ void TestRun::shuffledRunWithEveryHelpEndsThroughTheMenu()
     QVERIFY(w.click(u"cmdTest(3)"_s));
     QCOMPARE(w.form->run().counters.CurrentQuestion, qint16(10));
     QCOMPARE(w.text(u"Text_Dru(1)"_s), u"№1/2/20"_s);
-    QVERIFY(w.find<QRadioButton>(u"Otgowor(2)"_s)->isChecked());
+    QVERIFY(w.find<QRadioButton>(u"Otgowor(3)"_s)->isChecked());
     QVERIFY(!w.enabled(u"Otgowor(1)"_s)); // an answered question looked at again is locked
     w.tick(1);
     QVERIFY(w.click(u"cmdTest(4)"_s));
@@ -131,10 +131,12 @@ void TestRun::shuffledRunWithEveryHelpEndsThroughTheMenu()
     QVERIFY(!w.enabled(u"Otgowor(3)"_s));
     QVERIFY(!w.find<QWidget>(u"Picture_T"_s)->isVisible());
 
-    // Position 5, question 2: answered and graded; five obligatory questions are reached.
+    // Position 5, question 2: answered and graded; five obligatory questions are reached. It
+    // has no hint, so its tooltip says there is none.
     QVERIFY(w.click(u"cmdTest(4)"_s));
     QCOMPARE(w.text(u"Text_otg(7)"_s), u" "_s);
     QCOMPARE(w.form->run().counters.CurrentQuestion, qint16(2));
+    QCOMPARE(w.find<QWidget>(u"Text_otg(1)"_s)->toolTip(), u"За този въпрос няма въведена допълнителна информация !"_s);
     QVERIFY(w.choose(1));
     QVERIFY(w.click(u"cmdTest(1)"_s));
     QCOMPARE(w.text(u"Text_Dru(2)"_s), u" 70%"_s);
@@ -184,7 +186,7 @@ void TestRun::lastObligatoryQuestionEndsTheRun()
     QCOMPARE(w.form->run().ChosenAnswer[2], qint16(0));
     QVERIFY(w.choose(1));
     QVERIFY(w.click(u"cmdTest(4)"_s));
-    QVERIFY(w.choose(1));
+    QVERIFY(w.choose(2));
     QVERIFY(w.click(u"cmdTest(4)"_s));
     QCOMPARE(w.form->run().counters.Position, qint16(5));
     QCOMPARE(w.platform.ended, 0);

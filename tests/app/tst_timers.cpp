@@ -371,10 +371,9 @@ void TestTimers::revealStopsTheClock()
     auto *timer1 = w.find<QTimer>(u"Timer1"_s);
     auto *timer2 = w.find<QTimer>(u"Timer2"_s);
     w.tick(3);
+    const qint64 start = w.platform.monotonic;
     QVERIFY(w.click(u"cmdTest(2)"_s));
     QCOMPARE(w.form->run().RevealTable, qint16(4));
-    w.tick(2); // the clock stands while the picture is revealed
-    w.platform.monotonic += 5000;
     QVERIFY(!timer1->isActive());
     QVERIFY(timer2->isActive());
     QCOMPARE(w.form->run().RevealStep, 2);
@@ -382,11 +381,26 @@ void TestTimers::revealStopsTheClock()
     QVERIFY(w.find<QWidget>(u"Picture_T"_s)->isVisible());
     // The gaps grow by 2 ms to the middle of the reveal and shrink again.
     QCOMPARE(timer2->interval(), 2);
-    for (int step = 2; step <= 50; ++step)
+    for (int step = 2; step <= 50; ++step) {
+        w.platform.monotonic += timer2->interval();
         w.form->onTimer2();
+    }
     QCOMPARE(timer2->interval(), 100);
-    for (int step = 51; step <= 100; ++step)
+    // Each tile is aimed at its moment from the start: a step that comes 30 ms late
+    // shortens the next gap by as much.
+    w.platform.monotonic += 130;
+    w.form->onTimer2();
+    QCOMPARE(timer2->interval(), 98 - 30);
+    // The clock stands while the picture is revealed; the steps that fell behind meanwhile
+    // come at once, and the reveal still ends 5 s after it began.
+    w.tick(2);
+    QCOMPARE(w.form->run().TestElapsed, 3);
+    for (int step = 52; step <= 100; ++step) {
+        QVERIFY(timer2->isActive());
+        w.platform.monotonic += timer2->interval();
         w.form->onTimer2();
+    }
+    QCOMPARE(w.platform.monotonic - start, 5000);
     QVERIFY(!timer2->isActive());
     QVERIFY(timer1->isActive());
     QVERIFY(w.find<QWidget>(u"cmdTest(4)"_s)->isEnabled());

@@ -180,7 +180,7 @@ void TestBankTest::shippedTest()
 
     const QStringList textbooks = bank.answerList(0);
     QCOMPARE(textbooks.size(), 12);
-    QCOMPARE(textbooks.first(), u"Списък на използвана литература и одобрени учебници"_s);
+    QCOMPARE(textbooks.first(), u"Списък на използваната литература и на одобрените учебници"_s);
     QVERIFY(!textbooks.contains(QString()));
 
     QVERIFY(bank.questionText(0).count(u'\n') >= 2);
@@ -191,6 +191,10 @@ void TestBankTest::shippedTest()
     QVERIFY(!opening.isNull());
     QCOMPARE(QImageReader::imageFormat(resource), QByteArray("jpeg"));
     QCOMPARE(opening, QImage(resource));
+    // Seen whole in the picture box at the window's design size: its client area is 3370 x 3320
+    // twips, the view starts 150 twips in (past the scroll bars), at 15 twips per pixel.
+    QVERIFY2(opening.width() * 15 + 150 <= 3370 && opening.height() * 15 + 150 <= 3320,
+             qPrintable(u"%1 x %2 px"_s.arg(opening.width()).arg(opening.height())));
 
     QSet<QString> correctRows;
     int withHint = 0;

@@ -353,7 +353,9 @@ void TestBadConfig::notAFile_data()
     QTest::newRow("a link to nowhere ends with message 1") << u"dangling"_s << false;
     QTest::newRow("a link to an endless device ends with message 1, not a hang") << u"zero"_s << false;
     QTest::newRow("a named pipe ends with message 1, not a hang") << u"fifo"_s << false;
-    QTest::newRow("a link to a good file starts") << u"link"_s << true;
+    // No link in the folder is followed: one to a good file is refused like any other.
+    QTest::newRow("a link to a good file ends with message 1") << u"link"_s << false;
+    QTest::newRow("a good file starts") << u"file"_s << true;
 }
 
 void TestBadConfig::notAFile()
@@ -373,6 +375,8 @@ void TestBadConfig::notAFile()
     else if (kind == u"link") {
         w.writeRaw(u"real.cfg"_s, QByteArray(70 * RecordSize, '\0'));
         QVERIFY(QFile::link(w.platform.file(u"real.cfg"_s), path));
+    } else if (kind == u"file") {
+        w.writeRaw(ConfigName, QByteArray(70 * RecordSize, '\0'));
     }
     QCOMPARE(w.start(), running);
     QCOMPARE(w.platform.shownCodes(), running ? QList<quint8>{} : QList<quint8>{MessageCode::ConfigMissing});

@@ -87,6 +87,8 @@ public:
         , m_file(platform.file(Results))
         , m_aside(platform.file(u"aside.csv"_s))
         , m_folder(platform.testFolder())
+        , m_outside(platform.root.path() + u"/private.txt"_s)
+        , m_config(platform.file(u"KT_VELO7.CFG"_s))
     {
     }
     ~ResultsFault()
@@ -122,6 +124,23 @@ public:
             return QDir().mkpath(m_file + u"/inner"_s);
         if (m_kind == u"link to a full device")
             return QFile::link(u"/dev/full"_s, m_file);
+        // Links planted in the file's place: to a private file outside the folder, to the
+        // configuration, to a file that does not exist yet, and a second name of a file.
+        if (m_kind == u"link to a file outside the folder" || m_kind == u"hard link to a file outside the folder") {
+            if (!WriteOutside())
+                return false;
+            const QByteArray target = QFile::encodeName(m_outside);
+            const QByteArray place = QFile::encodeName(m_file);
+            if (m_kind.startsWith(u"hard"))
+                return ::link(target.constData(), place.constData()) == 0;
+            return ::symlink(target.constData(), place.constData()) == 0;
+        }
+        if (m_kind == u"link to the configuration") {
+            m_configBytes = ReadAll(m_config);
+            return QFile::link(m_config, m_file);
+        }
+        if (m_kind == u"link to a missing file")
+            return QFile::link(m_outside, m_file);
         if (m_kind == u"named pipe") {
             // A reader is attached, so that a program that opens the pipe does not hang.
             if (mkfifo(QFile::encodeName(m_file).constData(), 0600) != 0)
@@ -161,7 +180,35 @@ public:
     // What went into the named pipe instead of a file.
     QByteArray swallowed() const { return m_swallowed; }
 
+    // What a link led to is as it was: its bytes and its permissions, or still missing.
+    bool targetsIntact() const
+    {
+        if (m_kind == u"link to a missing file")
+            return !QFileInfo::exists(m_outside);
+        if (m_kind.contains(u"outside"))
+            return ReadAll(m_outside) == OutsideBytes && QFileInfo(m_outside).permissions() == OutsidePermissions;
+        if (m_kind == u"link to the configuration")
+            return ReadAll(m_config) == m_configBytes;
+        return true;
+    }
+
 private:
+    static constexpr char OutsideBytes[] = "a private file of the user\n";
+    static constexpr QFileDevice::Permissions OutsidePermissions = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
+
+    static QByteArray ReadAll(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+    }
+
+    bool WriteOutside() const
+    {
+        QFile file(m_outside);
+        return file.open(QIODevice::WriteOnly) && file.write(OutsideBytes) == qint64(sizeof OutsideBytes - 1)
+            && file.setPermissions(OutsidePermissions);
+    }
+
     bool restoreLimit()
     {
         if (!m_limited)
@@ -174,6 +221,9 @@ private:
     QString m_file;
     QString m_aside;
     QString m_folder;
+    QString m_outside;
+    QString m_config;
+    QByteArray m_configBytes;
     rlimit m_limit{};
     bool m_limited = false;
     bool m_made = false;
@@ -193,6 +243,7 @@ private slots:
     void resultsFault();
     void markerCannotBeMade_data();
     void markerCannotBeMade();
+    void freshStartLeavesALink();
 
 private:
     QList<QByteArray> m_clean; // registration line, report line, questions 1 and 2
@@ -210,8 +261,10 @@ void TestWriteFaults::resultsFault_data()
     QTest::addColumn<bool>("atReport"); // the fault meets the final report, not the registration
     QTest::addColumn<bool>("giveUp");   // "No" to message 24
 
-    for (const QString &fault : {u"folder in its place"_s, u"link to a full device"_s, u"disk full mid-line"_s,
-                                u"folder gone"_s, u"named pipe"_s, u"read-only file"_s, u"read-only folder"_s}) {
+    for (const QString &fault :
+         {u"folder in its place"_s, u"link to a full device"_s, u"disk full mid-line"_s, u"folder gone"_s,
+          u"named pipe"_s, u"read-only file"_s, u"read-only folder"_s, u"link to a file outside the folder"_s,
+          u"hard link to a file outside the folder"_s, u"link to the configuration"_s, u"link to a missing file"_s}) {
         QTest::newRow(qPrintable(fault + u": registration written on a retry"_s)) << fault << false << false;
         QTest::newRow(qPrintable(fault + u": report written on a retry"_s)) << fault << true << false;
         QTest::newRow(qPrintable(fault + u": registration given up"_s)) << fault << false << true;
@@ -278,6 +331,29 @@ void TestWriteFaults::resultsFault()
     }
     QCOMPARE(w.read(Results), expected);
     QCOMPARE(f.swallowed(), QByteArray());
+    QVERIFY(f.targetsIntact());
+}
+
+void TestWriteFaults::freshStartLeavesALink()
+{
+    // Setting 12 = 0 starts the file afresh by removing it: a link in its place is neither
+    // removed nor followed, and what it leads to keeps its bytes and its permissions.
+    WindowFixture w;
+    Settings s = ResultsOn();
+    s[12] = 0;
+    w.writeConfig(s);
+    const QString outside = w.platform.root.path() + u"/private.txt"_s;
+    w.writeRaw(u"../private.txt"_s, "private\n");
+    const QFileDevice::Permissions privateMode = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
+    QVERIFY(QFile::setPermissions(outside, privateMode));
+    QVERIFY(QFile::link(outside, w.platform.file(Results)));
+    QVERIFY(w.start());
+    w.answer({false});
+    QVERIFY(Register(w));
+    QCOMPARE(w.platform.shownCodes(), QList<quint8>{MessageCode::ResultsUnwritable});
+    QVERIFY(QFileInfo(w.platform.file(Results)).isSymLink());
+    QCOMPARE(w.read(u"../private.txt"_s), QByteArray("private\n"));
+    QCOMPARE(QFileInfo(outside).permissions(), privateMode);
 }
 
 void TestWriteFaults::markerCannotBeMade_data()

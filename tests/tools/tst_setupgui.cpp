@@ -1,6 +1,7 @@
 // The set-up window, driven through its controls' objectNames with its dialogs answered by
 // a script: it writes the bytes the command line writes, keeps what a file holds, holds the
 // grade rows within the record, checks as the teacher edits and asks before dropping edits.
+#include "assess/labfiles.h"
 #include "config/configfile.h"
 #include "tools/setup-gui/setupwindow.h"
 #include "tools/setup/setuptool.h"
@@ -65,6 +66,14 @@ public:
         return answer;
     }
     void ShowError(QWidget *, const QString &text) override { errors << text; }
+    bool AskYesNo(QWidget *, const QString &text) override
+    {
+        yesNoQuestions << text;
+        return yes;
+    }
+
+    bool yes = false;
+    QStringList yesNoQuestions;
 };
 
 QByteArray ReadAll(const QString &path)
@@ -223,6 +232,8 @@ private slots:
     void saveAsStartsAtTheTestsFile();
     void defaultFolder_data();
     void defaultFolder();
+    void staleMarkerRemoval_data();
+    void staleMarkerRemoval();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -739,6 +750,58 @@ void TestSetupGui::defaultFolder()
     const QString fallback = path(u"current"_s);
     const QString expected = chosen < 0 ? fallback : QDir(paths[chosen]).filePath(u"TEST"_s);
     QCOMPARE(DefaultConfigFolder(paths, fallback), expected);
+}
+
+void TestSetupGui::staleMarkerRemoval_data()
+{
+    QTest::addColumn<QString>("marker");
+    QTest::addColumn<bool>("yes");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("a stale marker is removed on Yes") << u"stale"_s << true << true << false;
+    QTest::newRow("a stale marker stays on No") << u"stale"_s << false << true << true;
+    QTest::newRow("the marker of a run in progress here is not offered") << u"held"_s << true << false << true;
+    QTest::newRow("the marker of an ended run is not offered") << u"closed"_s << true << false << true;
+    QTest::newRow("a link in the marker's place is not offered") << u"link"_s << true << false << true;
+}
+
+void TestSetupGui::staleMarkerRemoval()
+{
+    QFETCH(QString, marker);
+    QFETCH(bool, yes);
+    QFETCH(bool, asked);
+    QFETCH(bool, kept);
+    const QString config = path(u"KT_VELO7.CFG"_s);
+    const QString place = path(u"KT_VELO7.0AS"_s);
+    {
+        QFile file(config);
+        const ConfigText settings = TemplateConfig();
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write(WriteConfig(settings.settings, settings.gradeRows)) > 0);
+    }
+    RunMarker run;
+    if (marker == u"held") {
+        QVERIFY(run.create(place));
+    } else if (marker == u"link") {
+        QFile empty(path(u"empty"_s));
+        QVERIFY(empty.open(QIODevice::WriteOnly));
+        empty.close();
+        QVERIFY(QFile::link(empty.fileName(), place));
+    } else {
+        QFile file(place);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        if (marker == u"closed")
+            file.write(" \r\n");
+    }
+    SetupWindow window(m_dialogs, Questions, TestCode);
+    QVERIFY(window.OpenPath(config));
+    QCOMPARE(window.markerPath(), place);
+    m_dialogs.yes = yes;
+    QCOMPARE(window.OfferStaleMarkerRemoval(), asked && yes);
+    QCOMPARE(m_dialogs.yesNoQuestions.size(), asked ? 1 : 0);
+    if (asked)
+        QVERIFY(m_dialogs.yesNoQuestions.first().contains(QDir::toNativeSeparators(place)));
+    QCOMPARE(QFileInfo(place).exists() || QFileInfo(place).isSymLink(), kept);
 }
 
 QTEST_MAIN(TestSetupGui)

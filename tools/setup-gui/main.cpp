@@ -20,5 +20,6 @@ int main(int argc, char *argv[])
     if (!opened)
         window.NewFromDemo();
     window.show();
+    window.OfferStaleMarkerRemoval();
     return app.exec();
 }

@@ -50,4 +50,11 @@ void QtSetupDialogs::ShowError(QWidget *parent, const QString &text)
     QMessageBox::critical(parent, u"Настройки на теста"_s, text);
 }
 
+bool QtSetupDialogs::AskYesNo(QWidget *parent, const QString &text)
+{
+    return QMessageBox::question(parent, u"Настройки на теста"_s, text, QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No)
+        == QMessageBox::Yes;
+}
+
 } // namespace dlt

@@ -22,6 +22,8 @@ public:
     // Unsaved changes in the document named name: save them, drop them or stay.
     virtual SaveAnswer AskSaveChanges(QWidget *parent, const QString &name) = 0;
     virtual void ShowError(QWidget *parent, const QString &text) = 0;
+    // A question with Yes and No; true for Yes.
+    virtual bool AskYesNo(QWidget *parent, const QString &text) = 0;
 };
 
 // The real dialogs: QFileDialog and QMessageBox, in Bulgarian.
@@ -32,6 +34,7 @@ public:
     QString SavePath(QWidget *parent, const QString &suggested) override;
     SaveAnswer AskSaveChanges(QWidget *parent, const QString &name) override;
     void ShowError(QWidget *parent, const QString &text) override;
+    bool AskYesNo(QWidget *parent, const QString &text) override;
 };
 
 } // namespace dlt

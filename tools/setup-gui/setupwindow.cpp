@@ -1,6 +1,7 @@
 #include "tools/setup-gui/setupwindow.h"
 
 #include "app/drive.h"
+#include "assess/labfiles.h"
 #include "bank/textnumber.h"
 #include "config/catalogue.h"
 #include "config/configfile.h"
@@ -185,6 +186,8 @@ void SetupWindow::BuildMenus()
     add(u"actionSave"_s, u"&Запиши"_s, QKeySequence::Save, [this] { Save(); });
     add(u"actionSaveAs"_s, u"Запиши &като..."_s, QKeySequence::SaveAs, [this] { SaveAs(); });
     file->addSeparator();
+    add(u"actionRemoveMarker"_s, u"Премахни &маркера на прекъснат опит..."_s, QKeySequence(),
+        [this] { OfferStaleMarkerRemoval(false); });
     add(u"actionQuit"_s, u"&Изход"_s, QKeySequence::Quit, [this] { close(); });
 }
 
@@ -392,6 +395,43 @@ bool SetupWindow::isModified() const
 QString SetupWindow::defaultFolder() const
 {
     return DefaultConfigFolder({DriveRootOf(QDir::currentPath()), QDir::rootPath()}, QDir::currentPath());
+}
+
+QString SetupWindow::markerPath() const
+{
+    const QString folder = m_path.isEmpty() ? defaultFolder() : QFileInfo(m_path).absolutePath();
+    return QDir(folder).filePath(m_testCode + u".0AS"_s);
+}
+
+bool SetupWindow::OfferStaleMarkerRemoval(bool quiet)
+{
+    const QString marker = markerPath();
+    const QString shown = QDir::toNativeSeparators(marker);
+    const FolderEntry entry = InspectEntry(marker);
+    // A marker of one line is that of a run that ended: the next start removes it.
+    if (entry.kind != FolderEntry::Kind::File || entry.size != 0) {
+        if (!quiet)
+            statusBar()->showMessage(u"Няма маркер на прекъснат опит (%1)."_s.arg(shown));
+        return false;
+    }
+    if (MarkerInUse(marker)) {
+        statusBar()->showMessage(u"На този компютър тече опит: маркерът %1 е негов."_s.arg(shown));
+        return false;
+    }
+    const QString question =
+        u"Маркерът %1 е останал от опит, който не е завършил (компютърът е бил изключен или програмата е "
+        u"била спряна). Докато го има, тестът не започва, а показва празно съобщение с червен знак.\n\n"
+        u"На този компютър в момента не тече опит. Ако папката не се използва и от друг компютър, на който "
+        u"тече опит, маркерът може да бъде премахнат.\n\nДа бъде ли премахнат маркерът?"_s.arg(shown);
+    if (!m_dialogs.AskYesNo(this, question))
+        return false;
+    if (!RemoveRegularFile(marker)) {
+        m_dialogs.ShowError(this, u"Маркерът %1 не може да бъде премахнат: нужно е право да се пише в папката "
+                                  u"(членство в групата dlt)."_s.arg(shown));
+        return false;
+    }
+    statusBar()->showMessage(u"Маркерът %1 е премахнат: тестът може да започне отново."_s.arg(shown));
+    return true;
 }
 
 QString SetupWindow::defaultFilePath() const

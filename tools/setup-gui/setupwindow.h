@@ -50,6 +50,13 @@ public:
     QString defaultFolder() const;
     QString defaultFilePath() const; // defaultFolder() + test code + ".CFG"
 
+    // The run marker of the folder of the open file (else of defaultFolder()), when a run
+    // that did not end left it empty: it keeps the test from starting. When no run of this
+    // computer holds it, the teacher is asked whether to remove it. True when removed; with
+    // quiet, nothing is said when there is no such marker.
+    bool OfferStaleMarkerRemoval(bool quiet = true);
+    QString markerPath() const;
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 

@@ -1,0 +1,375 @@
+// The warnings of the bank check. Texts are compared as a reader sees them: case and the
+// spacing of lines do not matter, and words are compared by their first letters, so that
+// "стекът" and "стека" are one word.
+#include "bank/bankreview.h"
+
+#include <QRegularExpression>
+#include <QSet>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace dlt {
+
+namespace {
+
+// Lower case, every run of blanks and line breaks one blank.
+QString Plain(const QString &text)
+{
+    return text.toLower().simplified();
+}
+
+// A choice as it may be quoted: plain, without the ";" or "." that ends a statement or a
+// sentence.
+QString Quotable(const QString &text)
+{
+    QString plain = Plain(text);
+    while (!plain.isEmpty() && (plain.endsWith(u';') || plain.endsWith(u'.')))
+        plain.chop(1);
+    return plain.trimmed();
+}
+
+int AlphanumericCount(const QString &text)
+{
+    return int(std::count_if(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); }));
+}
+
+// Whether needle stands in haystack (both plain) as a whole: not inside a longer word or number.
+bool ContainsWhole(const QString &haystack, const QString &needle)
+{
+    if (needle.isEmpty())
+        return false;
+    for (qsizetype at = haystack.indexOf(needle); at >= 0; at = haystack.indexOf(needle, at + 1)) {
+        const qsizetype end = at + needle.size();
+        const bool startsWord = at == 0 || !haystack[at - 1].isLetterOrNumber() || !needle[0].isLetterOrNumber();
+        const bool endsWord = end == haystack.size() || !haystack[end].isLetterOrNumber() || !needle.back().isLetterOrNumber();
+        if (startsWord && endsWord)
+            return true;
+    }
+    return false;
+}
+
+// A text for a sentence: on one line, at most 60 characters.
+QString Shown(const QString &text)
+{
+    QString line = text.simplified();
+    if (line.size() > 60)
+        line = line.left(60).trimmed() + u'…';
+    return u"„"_s + line + u"“"_s;
+}
+
+const QSet<QString> &CommonWords()
+{
+    static const QSet<QString> words = {
+        u"която"_s, u"който"_s, u"което"_s, u"които"_s, u"това"_s, u"тази"_s, u"този"_s, u"тези"_s, u"като"_s,
+        u"защото"_s, u"само"_s, u"още"_s, u"него"_s, u"нея"_s, u"тях"_s, u"след"_s, u"преди"_s, u"при"_s,
+        u"без"_s, u"във"_s, u"със"_s, u"към"_s, u"един"_s, u"една"_s, u"едно"_s, u"също"_s, u"вече"_s,
+        u"може"_s, u"трябва"_s, u"всички"_s, u"когато"_s, u"така"_s, u"затова"_s, u"тогава"_s, u"всеки"_s,
+        u"между"_s, u"върху"_s, u"чрез"_s, u"или"_s, u"ако"_s, u"дори"_s, u"изобщо"_s, u"винаги"_s,
+    };
+    return words;
+}
+
+// The words of a text (letters and digits), by their first five letters; common words left out.
+QSet<QString> WordStems(const QString &text, int minimumLength)
+{
+    static const QRegularExpression word(u"[\\p{L}\\p{N}]+"_s);
+    QSet<QString> stems;
+    for (auto it = word.globalMatch(text.toLower()); it.hasNext();) {
+        const QString w = it.next().captured();
+        if (w.size() >= minimumLength && !CommonWords().contains(w))
+            stems.insert(w.left(5));
+    }
+    return stems;
+}
+
+// The pieces a choice can be recognised by when it is a program fragment: its statements, cut
+// again where a keyword such as then, else, do or and begins a part, and every two
+// neighbouring pieces (a wrong order shows only in the pair).
+QStringList StatementPieces(const QString &choice)
+{
+    static const QRegularExpression keyword(u"(?<![\\p{L}\\p{N}_])(?=(then|else|do|begin|end|until|and|or)(?![\\p{L}\\p{N}_]))"_s,
+                                            QRegularExpression::UseUnicodePropertiesOption);
+    QStringList pieces;
+    QList<bool> afterSemicolon;
+    for (const QString &statement : Plain(choice).split(u';')) {
+        bool first = true;
+        for (const QString &part : statement.split(keyword)) {
+            if (AlphanumericCount(part) >= 3) {
+                pieces.append(part.trimmed());
+                afterSemicolon.append(first);
+            }
+            first = false;
+        }
+    }
+    const qsizetype single = pieces.size();
+    for (qsizetype i = 1; i < single; ++i)
+        pieces.append(pieces[i - 1] + (afterSemicolon[i] ? u"; "_s : u" "_s) + pieces[i]);
+    return pieces;
+}
+
+// Whether an explanation names a wrong choice: quotes it whole, quotes a piece of it (or two
+// in its order) that the key does not have, or uses at least a third of its words that the
+// key does not. A choice that differs from the key only by what it leaves out cannot be told
+// apart, and counts as named; a choice too short for pieces and words must be quoted.
+bool NamesChoice(const QString &explanation, const QString &choice, const QString &key)
+{
+    const QString plainExplanation = Plain(explanation);
+    if (ContainsWhole(plainExplanation, Quotable(choice)))
+        return true;
+    const QStringList keyPieces = StatementPieces(key);
+    const QStringList pieces = StatementPieces(choice);
+    bool hasOwnPiece = false;
+    for (const QString &piece : pieces) {
+        if (keyPieces.contains(piece))
+            continue;
+        hasOwnPiece = true;
+        if (ContainsWhole(plainExplanation, piece))
+            return true;
+    }
+    QSet<QString> own = WordStems(choice, 3);
+    // A choice too short to have pieces or words ("5", "42") is named only by quoting it.
+    if (pieces.isEmpty() && own.isEmpty())
+        return false;
+    own.subtract(WordStems(key, 3));
+    if (own.isEmpty())
+        return !hasOwnPiece;
+    const QSet<QString> explained = WordStems(explanation, 3);
+    const qsizetype found = std::count_if(own.begin(), own.end(), [&](const QString &stem) { return explained.contains(stem); });
+    return found >= 1 && found * 3 >= own.size();
+}
+
+// A place or letter standing for a choice: "Първият фрагмент", "третия отговор", "отговор Б",
+// "B)", and "Вторият" opening a sentence before a verb ("Вторият освобождава...").
+QString PositionReference(const QString &text)
+{
+    static const QRegularExpression ordinalNoun(
+        u"(?<![\\p{L}])(първ|втор|трет|четвърт|пет|шест|последн|предпоследн|горн|долн|средн)(ият|ия|ата|ото|ите|и|а|о)?"
+        "\\s+(отговор|фрагмент|вариант|избор|възможност|твърдение|алтернатив)\\p{L}*"_s,
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression bareOrdinal(
+        u"(?:^|[.!?]\\s+)((Първият|Вторият|Третият|Четвъртият|Петият|Шестият|Последният)\\s+\\p{Ll}*[аяеиоу])(?![\\p{L}])"_s,
+        QRegularExpression::UseUnicodePropertiesOption);
+    // The letter in capitals only: "отговорът в този случай" is no reference.
+    static const QRegularExpression letterAfterNoun(
+        u"(?<![\\p{L}])(?i:отговор|вариант|избор|букв)\\p{L}*\\s+[„\"(]?[АБВГДЕABCDEF][)\"“”]?(?![\\p{L}\\p{N}])"_s,
+        QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression bareLetter(
+        u"(?<![\\p{L}\\p{N}^.@])[(]?[АБВГДЕABCDEF][).](?=\\s|$)"_s, QRegularExpression::UseUnicodePropertiesOption);
+    for (const QRegularExpression *pattern : {&ordinalNoun, &bareOrdinal, &letterAfterNoun, &bareLetter}) {
+        const QRegularExpressionMatch match = pattern->match(text);
+        if (match.hasMatch())
+            return (match.lastCapturedIndex() >= 1 && pattern == &bareOrdinal ? match.captured(1) : match.captured()).trimmed();
+    }
+    return {};
+}
+
+// The first content word after a denial opening a choice ("Не е допустимо..." gives
+// "допустимо"), or nothing when the choice does not open with one.
+QString DeniedWord(const QString &choice)
+{
+    static const QRegularExpression word(u"[\\p{L}\\p{N}]+"_s);
+    static const QSet<QString> denials = {u"не"_s, u"няма"_s, u"нито"_s, u"никога"_s};
+    static const QSet<QString> auxiliaries = {u"е"_s, u"се"_s, u"са"_s, u"ще"_s, u"би"_s, u"да"_s, u"може"_s, u"бива"_s};
+    QStringList words;
+    for (auto it = word.globalMatch(choice.toLower()); it.hasNext() && words.size() < 5;)
+        words.append(it.next().captured());
+    if (words.isEmpty() || !denials.contains(words.first()))
+        return {};
+    for (qsizetype i = 1; i < words.size(); ++i)
+        if (!auxiliaries.contains(words[i]))
+            return words[i].size() >= 5 ? words[i] : QString();
+    return {};
+}
+
+// Whether the question text uses a word of the same stem without denying it.
+bool AffirmsWord(const QString &text, const QString &word)
+{
+    static const QRegularExpression words(u"[\\p{L}\\p{N}]+"_s);
+    const QString stem = word.left(5);
+    QString previous;
+    for (auto it = words.globalMatch(text.toLower()); it.hasNext();) {
+        const QString w = it.next().captured();
+        if (w.startsWith(stem) && previous != u"не"_s && previous != u"няма"_s)
+            return true;
+        if (w != u"е"_s && w != u"се"_s)
+            previous = w;
+    }
+    return false;
+}
+
+double Similarity(const QSet<QString> &a, const QSet<QString> &b)
+{
+    const qsizetype all = (a | b).size();
+    return all == 0 ? 0 : double((a & b).size()) / double(all);
+}
+
+class Reviewer
+{
+public:
+    explicit Reviewer(const TestBank &bank) : m_bank(bank) {}
+
+    QList<BankWarning> review()
+    {
+        for (int q = 1; q <= int(m_bank.questions.size()); ++q) {
+            const TestBank::Question &question = m_bank.questions[q - 1];
+            const int correct = question.correct.toInt();
+            if (correct < 1 || correct > question.choices.size())
+                continue;
+            positionReferences(q, question);
+            keyGivenAway(q, question, question.choices[correct - 1]);
+            keyMuchLonger(q, question, correct);
+            hintAndExplanation(q, question, correct);
+            nearDuplicates(q, question);
+            stemRefutesChoice(q, question);
+        }
+        return m_warnings;
+    }
+
+private:
+    void warn(BankWarning::Kind kind, int q, const QString &reason)
+    {
+        m_warnings.append({kind, q, u"Въпрос %1: %2"_s.arg(q).arg(reason)});
+    }
+
+    void positionReferences(int q, const TestBank::Question &question)
+    {
+        const std::pair<QString, QString> texts[] = {{u"обяснението"_s, question.explanation}, {u"подсказката"_s, question.hint}};
+        for (const auto &[name, text] : texts) {
+            const QString reference = PositionReference(text);
+            if (!reference.isEmpty())
+                warn(BankWarning::Kind::PositionReference, q,
+                     u"%1 посочва отговор по място или с буква („%2“), а програмата разбърква отговорите и ги "
+                     "означава с A., B., C. в нов ред при всеки ученик; назовете отговора по съдържанието му."_s.arg(name, reference));
+        }
+    }
+
+    void keyGivenAway(int q, const TestBank::Question &question, const QString &key)
+    {
+        const QString needle = Quotable(key);
+        // Too short to tell ("5", "nil"): such a key appears in many texts by chance.
+        if (AlphanumericCount(needle) < 4)
+            return;
+        QStringList places;
+        if (ContainsWhole(Plain(question.text), needle))
+            places << u"в условието на същия въпрос"_s;
+        if (ContainsWhole(Plain(question.hint), needle))
+            places << u"в подсказката му"_s;
+        for (int other = 1; other <= int(m_bank.questions.size()); ++other) {
+            if (other == q)
+                continue;
+            const TestBank::Question &o = m_bank.questions[other - 1];
+            const std::pair<QString, QString> texts[] = {
+                {u"в условието"_s, o.text}, {u"в подсказката"_s, o.hint}, {u"в обяснението"_s, o.explanation}};
+            for (const auto &[where, text] : texts)
+                if (ContainsWhole(Plain(text), needle))
+                    places << u"%1 на въпрос %2"_s.arg(where).arg(other);
+            if (std::any_of(o.choices.begin(), o.choices.end(),
+                            [&](const QString &choice) { return ContainsWhole(Plain(choice), needle); }))
+                places << u"в отговорите на въпрос %1"_s.arg(other);
+        }
+        if (ContainsWhole(Plain(m_bank.directions), needle))
+            places << u"в указанията към теста"_s;
+        if (!places.isEmpty())
+            warn(BankWarning::Kind::KeyGivenAway, q,
+                 u"верният отговор %1 е написан %2, така че ученикът може да го прочете, вместо да го намери."_s.arg(
+                     Shown(key), places.join(u", "_s)));
+    }
+
+    // Much longer: by a third and by 8 characters at least, against the longest other choice.
+    void keyMuchLonger(int q, const TestBank::Question &question, int correct)
+    {
+        if (question.choices.size() < 2)
+            return;
+        const qsizetype keyLength = Plain(question.choices[correct - 1]).size();
+        qsizetype longestOther = 0;
+        for (qsizetype i = 0; i < question.choices.size(); ++i)
+            if (i != correct - 1)
+                longestOther = std::max(longestOther, Plain(question.choices[i]).size());
+        if (keyLength * 3 >= longestOther * 4 && keyLength - longestOther >= 8)
+            warn(BankWarning::Kind::KeyMuchLonger, q,
+                 u"верният отговор е много по-дълъг от другите (%1 знака, а най-дългият от другите – %2) и може да се "
+                 "познае по дължината си; изравнете дължините."_s.arg(keyLength).arg(longestOther));
+    }
+
+    void hintAndExplanation(int q, const TestBank::Question &question, int correct)
+    {
+        if (question.hintOmitted)
+            warn(BankWarning::Kind::NoHint, q,
+                 u"няма подсказка, така че ученикът, който поиска помощ, вижда само „За този въпрос няма въведена "
+                 "допълнителна информация !“; напишете подсказка, а ако въпросът нарочно е без подсказка, "
+                 "запишете \"hint\": \"\"."_s);
+        if (question.explanation.trimmed().isEmpty()) {
+            warn(BankWarning::Kind::NoExplanation, q,
+                 u"няма обяснение: бутонът „Обясни“ само ще отбележи верния отговор, без да каже защо е верен."_s);
+            return;
+        }
+        // Only the key explained: not one wrong choice is named.
+        const QString &key = question.choices[correct - 1];
+        QStringList wrong;
+        bool anyNamed = false;
+        for (qsizetype i = 0; i < question.choices.size(); ++i) {
+            if (i == correct - 1)
+                continue;
+            wrong << Shown(question.choices[i]);
+            anyNamed = anyNamed || NamesChoice(question.explanation, question.choices[i], key);
+        }
+        if (!wrong.isEmpty() && !anyNamed)
+            warn(BankWarning::Kind::ExplanationSkipsChoice, q,
+                 u"обяснението говори само за верния отговор и не казва защо са грешни другите (%1); назовете всеки от "
+                 "тях и кажете в какво греши."_s.arg(wrong.join(u", "_s)));
+    }
+
+    // Nearly the same question text, or a similar one with the same choices.
+    void nearDuplicates(int q, const TestBank::Question &question)
+    {
+        const QSet<QString> words = WordStems(question.text, 3);
+        QSet<QString> choices;
+        for (const QString &choice : question.choices)
+            choices.insert(Quotable(choice));
+        for (int earlier = 1; earlier < q; ++earlier) {
+            const TestBank::Question &e = m_bank.questions[earlier - 1];
+            const double similarity = Similarity(words, WordStems(e.text, 3));
+            qsizetype shared = 0;
+            for (const QString &choice : e.choices)
+                shared += choices.contains(Quotable(choice)) ? 1 : 0;
+            const qsizetype enoughShared = std::min<qsizetype>(2, question.choices.size());
+            if (similarity >= 0.75 || (similarity >= 0.5 && shared >= enoughShared)) {
+                warn(BankWarning::Kind::NearDuplicate, q,
+                     u"почти повтаря въпрос %1 (%2): двата въпроса проверяват едно и също, а отговорът на единия "
+                     "подсказва другия."_s.arg(earlier).arg(shared >= enoughShared ? u"сходно условие и същите отговори"_s
+                                                                                   : u"почти същото условие"_s));
+                return;
+            }
+        }
+    }
+
+    void stemRefutesChoice(int q, const TestBank::Question &question)
+    {
+        for (const QString &choice : question.choices) {
+            const QString denied = DeniedWord(choice);
+            if (!denied.isEmpty() && AffirmsWord(question.text, denied))
+                warn(BankWarning::Kind::StemRefutesChoice, q,
+                     u"условието приема за вярно „%1“, а отговорът %2 го отрича, така че самото условие показва, "
+                     "че този отговор е грешен."_s.arg(denied, Shown(choice)));
+        }
+    }
+
+    const TestBank &m_bank;
+    QList<BankWarning> m_warnings;
+};
+
+} // namespace
+
+QList<BankWarning> ReviewBank(const TestBank &bank)
+{
+    return Reviewer(bank).review();
+}
+
+bool ExplanationNamesChoice(const QString &explanation, const QString &choice, const QString &key)
+{
+    return NamesChoice(explanation, choice, key);
+}
+
+} // namespace dlt

@@ -1,0 +1,132 @@
+// The program as main() starts it (the set-group-id start, the system's end wired to the
+// window, the real platform), on the drive root named on the command line. With "register"
+// it registers a student and answers three questions through its controls; then it prints
+// "ready" and runs until something ends it. Message boxes are not shown but printed
+// ("message N") and answered No, so that nothing waits for a click.
+//
+//   dlt-systemrun DRIVE_ROOT start|register
+//   dlt-systemrun --environment ...  prints its groups, how many arguments Qt would see and
+//                                    its environment after the start
+#include "app/mainform.h"
+#include "app/messages.h"
+#include "app/qtplatform.h"
+#include "app/securestart.h"
+#include "app/systemend.h"
+#include "assess/labfiles.h"
+#include "bank/testbank.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <sys/auxv.h>
+#include <sys/fsuid.h>
+#include <unistd.h>
+
+extern char **environ;
+
+using namespace Qt::StringLiterals;
+using namespace dlt;
+
+namespace {
+
+class RootedPlatform : public QtPlatform
+{
+public:
+    explicit RootedPlatform(const QString &root) : m_root(root) {}
+    QString DriveRoot() const override { return m_root; }
+    quint8 DriveType() const override { return DriveKind::Fixed; }
+    bool Ask(const Message &message) override
+    {
+        std::printf("message %d\n", int(message.code));
+        std::fflush(stdout);
+        return false;
+    }
+    void Notify(const QString &text) override
+    {
+        std::printf("notice %s\n", text.toLocal8Bit().constData());
+        std::fflush(stdout);
+    }
+
+private:
+    QString m_root;
+};
+
+bool Click(const MainForm &form, const QString &name)
+{
+    auto *button = form.findChild<QAbstractButton *>(name);
+    if (!button || !button->isEnabled())
+        return false;
+    button->click();
+    return true;
+}
+
+int Say(const char *what, int status)
+{
+    std::printf("%s\n", what);
+    std::fflush(stdout);
+    return status;
+}
+
+int PrintStart(int argc)
+{
+    gid_t r = 0, e = 0, s = 0;
+    getresgid(&r, &e, &s);
+    std::printf("groups real %u effective %u saved %u files %u held %d\n", unsigned(r), unsigned(e), unsigned(s),
+                unsigned(setfsgid(gid_t(-1))), int(FolderGroup::Held()));
+    std::printf("arguments %d\n", argc);
+    for (char **entry = environ; entry && *entry; ++entry)
+        std::printf("env %s\n", *entry);
+    std::fflush(stdout);
+    return 0;
+}
+
+} // namespace
+
+// In a sanitizer build LeakSanitizer cannot look into a set-group-id process (it is not
+// dumpable, nor can it read its own environment's options) and fails at its end: there, and
+// only there, it is left out.
+extern "C" const char *__asan_default_options()
+{
+    return getauxval(AT_SECURE) != 0 ? "detect_leaks=0" : "";
+}
+
+int main(int argc, char *argv[])
+{
+    // The test's own arguments, which a set-group-id start leaves out of what Qt sees.
+    const std::vector<std::string> given(argv, argv + argc);
+    if (!SecureStart(argc, argv))
+        return Say("failed: secure start", 4);
+    if (given.size() >= 2 && given[1] == "--environment")
+        return PrintStart(argc);
+    if (given.size() != 3)
+        return Say("usage: dlt-systemrun DRIVE_ROOT start|register", 2);
+    QApplication app(argc, argv);
+    SystemEnd systemEnd(app);
+    RootedPlatform platform(QString::fromLocal8Bit(given[1].c_str()));
+    MainForm form(platform, BuiltinBank());
+    platform.setDialogParent(&form);
+    QObject::connect(&systemEnd, &SystemEnd::ended, &form, &MainForm::endFromOutside);
+    if (!form.Load())
+        return Say("failed: start-up", 3);
+    form.show();
+    if (given[2] == "register") {
+        form.findChild<QLineEdit *>(u"Text_Dru(0)"_s)->setText(u"Стоян Тодоров"_s);
+        form.findChild<QComboBox *>(u"klas(0)"_s)->setEditText(u" 9"_s);
+        form.findChild<QComboBox *>(u"klas(1)"_s)->setEditText(u"12а"_s);
+        if (!Click(form, u"cmdTest(0)"_s))
+            return Say("failed: registration", 3);
+        for (int slot = 1; slot <= 3; ++slot) {
+            if (!Click(form, u"Otgowor(%1)"_s.arg(slot)) || !Click(form, u"cmdTest(4)"_s))
+                return Say("failed: answer", 3);
+        }
+    }
+    Say("ready", 0);
+    const int status = app.exec();
+    return Say("ended", status);
+}

@@ -1,0 +1,18 @@
+// The exports of a report besides CSV: a printable PDF (A4, Bulgarian, tables and charts)
+// and an .xlsx workbook with one sheet per table. They live in the library
+// dlt_results_export (tools/results/export), which implements these two functions; the
+// command line links it when it is part of the build and then defines
+// DLT_RESULTS_HAVE_EXPORTS. Each writes the file at path and returns true, or returns
+// false with the reason in Bulgarian in error. The PDF needs a QGuiApplication.
+#pragma once
+
+#include "tools/results/core/reportmodel.h"
+
+#include <QString>
+
+namespace dlt::results {
+
+bool WritePdfReport(const Report &report, const QString &path, QString *error);
+bool WriteXlsxReport(const Report &report, const QString &path, QString *error);
+
+} // namespace dlt::results

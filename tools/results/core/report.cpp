@@ -1,0 +1,137 @@
+#include "tools/results/core/report.h"
+
+#include "bank/testbank.h"
+#include "bank/textnumber.h"
+
+#include <QSet>
+
+#include <algorithm>
+#include <numeric>
+
+using namespace Qt::StringLiterals;
+
+namespace dlt::results {
+
+namespace {
+
+// "3" before "12"; a number that is not one sorts after the numbers, as text.
+bool NumberBefore(const QString &a, const QString &b)
+{
+    bool okA = false, okB = false;
+    const int na = a.toInt(&okA);
+    const int nb = b.toInt(&okB);
+    if (okA && okB)
+        return na < nb;
+    if (okA != okB)
+        return okA;
+    return a < b;
+}
+
+} // namespace
+
+QList<QuestionInfo> BankQuestions(const QString &testCode)
+{
+    const dlt::TestBank &bank = dlt::BuiltinBank();
+    if (testCode.isEmpty() || bank.metadataRow(3).trimmed().toUpper() != testCode.toUpper())
+        return {};
+    QList<QuestionInfo> questions;
+    for (int q = 1; q <= bank.questionCount(); ++q) {
+        QuestionInfo info;
+        info.bankNumber = q;
+        info.text = bank.questionText(q);
+        info.weight = dlt::LeadingNumber(bank.weightRow(q));
+        info.choiceCount = bank.choiceCount();
+        info.correctAnswer = int(dlt::LeadingNumber(bank.correctAnswerRow(q)));
+        questions.append(info);
+    }
+    return questions;
+}
+
+namespace {
+
+bool AttemptBefore(const AttemptRow &a, const QString &aTime, const AttemptRow &b, const QString &bTime)
+{
+    if (a.className != b.className)
+        return a.className < b.className;
+    if (a.numberInClass != b.numberInClass)
+        return NumberBefore(a.numberInClass, b.numberInClass);
+    if (a.name != b.name)
+        return a.name < b.name;
+    if (aTime != bTime)
+        return aTime < bTime;
+    return a.id < b.id;
+}
+
+// Local times compared as text: comparing them as QDateTime asks the system's time zone
+// rules at every comparison.
+QString SortableTime(const QDateTime &time)
+{
+    return time.isValid() ? time.toString(u"yyyy-MM-ddTHH:mm:ss"_s) : QString();
+}
+
+} // namespace
+
+void SortAttempts(QList<AttemptRow> &attempts)
+{
+    QList<QString> times;
+    times.reserve(attempts.size());
+    for (const AttemptRow &row : std::as_const(attempts))
+        times.append(SortableTime(row.started));
+    QList<qsizetype> order(attempts.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+        return AttemptBefore(attempts[a], times[a], attempts[b], times[b]);
+    });
+    QList<AttemptRow> sorted;
+    sorted.reserve(attempts.size());
+    for (qsizetype i : std::as_const(order))
+        sorted.append(std::move(attempts[i]));
+    attempts = std::move(sorted);
+}
+
+Report buildReport(const ResultsStore &store, const ReportFilter &filter, QString *error)
+{
+    Report report;
+    report.filter = filter;
+    std::optional<QList<StoredAttempt>> stored = store.attempts(filter, error);
+    if (!stored)
+        return report;
+
+    QSet<QString> codes;
+    for (const StoredAttempt &attempt : std::as_const(*stored))
+        codes.insert(attempt.row.testCode);
+    QString testCode = filter.testCode;
+    if (testCode.isEmpty() && codes.size() == 1)
+        testCode = *codes.cbegin();
+
+    std::sort(stored->begin(), stored->end(), [](const StoredAttempt &a, const StoredAttempt &b) {
+        return AttemptBefore(a.row, a.startedText, b.row, b.startedText);
+    });
+    QList<ScoredAttempt> scored;
+    report.attempts.reserve(stored->size());
+    for (StoredAttempt &attempt : *stored) {
+        if (!testCode.isEmpty() && attempt.row.testCode == testCode && attempt.row.percent)
+            scored.append(ScoredAttempt{*attempt.row.percent, std::move(attempt.answers)});
+        report.attempts.append(std::move(attempt.row));
+    }
+    report.summary = Summarise(report.attempts);
+
+    if (!testCode.isEmpty()) {
+        QList<QuestionInfo> questions = BankQuestions(testCode);
+        const std::optional<QList<int>> known = store.questionsOf(testCode, error);
+        if (!known)
+            return Report{filter, {}, {}, {}, {}};
+        QSet<int> listed;
+        for (const QuestionInfo &info : std::as_const(questions))
+            listed.insert(info.bankNumber);
+        for (int number : *known) {
+            if (!listed.contains(number))
+                questions.append(QuestionInfo{number, {}, {}, 0, {}});
+        }
+        report.items = AnalyseItems(scored, questions);
+        report.test = Reliability(scored);
+    }
+    return report;
+}
+
+} // namespace dlt::results

@@ -1,0 +1,23 @@
+// A report for a selection of attempts: the attempts, the class's summary, the item
+// analysis and the reliability (tools/results/core/statistics.h gives the rules).
+#pragma once
+
+#include "tools/results/core/reportmodel.h"
+#include "tools/results/core/statistics.h"
+#include "tools/results/core/store.h"
+
+namespace dlt::results {
+
+// The built-in bank's questions when its test code is testCode; else none.
+QList<QuestionInfo> BankQuestions(const QString &testCode);
+
+// The attempts sorted by class, number in class (as a number), name, then time, so that a
+// student's repeated attempts stand together.
+void SortAttempts(QList<AttemptRow> &attempts);
+
+// The item analysis and the reliability need one test: the filter's, or the only one among
+// the attempts selected; with several tests and none chosen they stay empty. On a database
+// error the report is empty and error says why.
+Report buildReport(const ResultsStore &store, const ReportFilter &filter, QString *error = nullptr);
+
+} // namespace dlt::results

@@ -1,0 +1,96 @@
+// What the results workbench reports for one selection of attempts: the attempts, the class's
+// summary, each question's item analysis and the test's reliability. Filled by the store's
+// report query (tools/results/core), shown by the window and written by the exports.
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace dlt::results {
+
+// Which attempts a report covers; an empty list or a null date means "all".
+struct ReportFilter
+{
+    QString testCode;          // e.g. "KT_VELO7"
+    QStringList classes;       // e.g. {"7а", "7б"}
+    QDate from;                // first day included
+    QDate to;                  // last day included
+};
+
+// One student's attempt: a registration line with its report block, or either alone.
+struct AttemptRow
+{
+    qint64 id = 0;             // the store's key
+    QString testCode;
+    QString className;
+    QString numberInClass;     // as registered ("3", "12")
+    QString name;
+    QDateTime started;         // registration's date and time (the report's when no registration)
+    std::optional<double> percent;   // none when interrupted
+    QString grade;             // verbal grade as written, e.g. "Добър (4.00)"; empty when interrupted
+    std::optional<int> totalSeconds;
+    int questionsReached = 0;
+    bool interrupted = false;  // a registration with no report
+    QString sourceFile;        // file it was first imported from
+};
+
+struct GradeCount
+{
+    QString grade;             // verbal grade
+    int count = 0;
+};
+
+struct ClassSummary
+{
+    int count = 0;             // completed attempts counted
+    int interrupted = 0;
+    double mean = 0, median = 0, standardDeviation = 0, lowest = 0, highest = 0; // percentages
+    QList<GradeCount> distribution;  // in the scale's order, lowest grade first
+};
+
+// How often one answer of the bank (its row number 1..n in the bank) was chosen.
+struct ChoiceCount
+{
+    int bankAnswer = 0;
+    bool correct = false;
+    int count = 0;
+};
+
+struct ItemStats
+{
+    int bankNumber = 0;        // the question's number in the bank
+    QString text;              // the question's text from the built-in bank, when the test code matches
+    double weight = 1;
+    int seen = 0;              // attempts in which the question was shown
+    int unanswered = 0;        // seen but left without an answer
+    std::optional<double> facility;            // share correct among those who saw it (0..1)
+    std::optional<double> discrimination;      // upper 27 % facility minus lower 27 % facility
+    std::optional<double> itemRestCorrelation; // item score against the rest of the test
+    QList<ChoiceCount> choices;
+    std::optional<double> meanSeconds, medianSeconds;
+    int answerChanges = 0;     // total over attempts
+    QStringList flags;         // reasons for review, in Bulgarian words; empty when none
+};
+
+struct TestStats
+{
+    QString method;            // "KR-20" or "Cronbach alpha"
+    std::optional<double> reliability;
+    std::optional<double> standardError; // standard error of measurement, in percentage points
+};
+
+struct Report
+{
+    ReportFilter filter;
+    QList<AttemptRow> attempts;   // sorted by class, number in class, name, then time
+    ClassSummary summary;
+    QList<ItemStats> items;       // by bank number
+    TestStats test;
+};
+
+} // namespace dlt::results
