@@ -2,13 +2,18 @@
 
 #include "app/bandedstyle.h"
 #include "app/boxtext.h"
+#include "app/firstshow.h"
+#include "app/glyphwarmup.h"
+#include "app/keptframestyle.h"
 #include "app/platform.h"
+#include "app/programstyle.h"
 #include "bank/testbank.h"
 #include "bank/textnumber.h"
 #include "ui/appearance.h"
 #include "ui/cwiat.h"
 #include "ui/entrycombobox.h"
 #include "ui/focusring.h"
+#include "ui/fontfamily.h"
 #include "ui/pictureviewer.h"
 #include "ui/proportionallayout.h"
 #include "ui/ribbonshape.h"
@@ -94,7 +99,7 @@ void setBackColour(QWidget *w, QPalette::ColorRole role, quint32 value)
 
 QFont designFont(double points, bool bold = false, bool italic = false)
 {
-    QFont font(DesignFont);
+    QFont font(DrawnFamily(DesignFont));
     font.setPointSizeF(points);
     font.setBold(bold);
     font.setItalic(italic);
@@ -117,11 +122,13 @@ TextBox *makeTextBox(QWidget *parent, const QString &name, const QFont &font)
 
 QLineEdit *makeInfoBox(QWidget *parent, const QString &name, const QString &text, const QString &tip)
 {
-    auto *box = new QLineEdit(text, parent);
+    // The text after the font: a text given first is laid out in the default font as well.
+    auto *box = new QLineEdit(parent);
     box->setObjectName(name);
     box->setReadOnly(true);
     box->setAlignment(Qt::AlignCenter);
     box->setFont(designFont(12));
+    box->setText(text);
     box->setToolTip(tip);
     box->setCursor(Qt::ForbiddenCursor);
     box->setContextMenuPolicy(Qt::NoContextMenu);
@@ -220,8 +227,11 @@ MainForm::MainForm(Platform &platform, const TestBank &bank, QWidget *parent)
     // Twips become pixels at the screen's own resolution.
     if (const QScreen *shown = screen())
         SetScreenResolution(shown->logicalDotsPerInch());
+    ProgramStyle::Install();
     buildControls();
     buildMenus();
+    new FirstShow(this);
+    new GlyphWarmUp(this, bank);
 }
 
 MainForm::~MainForm() = default;
@@ -286,9 +296,10 @@ void MainForm::buildControls()
     m_classCombo = new EntryComboBox(m_surface);
     for (QComboBox *combo : {m_numberCombo, m_classCombo}) {
         combo->setObjectName(combo == m_numberCombo ? u"klas(0)"_s : u"klas(1)"_s);
+        // The font first, so that the edit field is made in it.
+        combo->setFont(designFont(12));
         combo->setEditable(true);
         combo->setInsertPolicy(QComboBox::NoInsert);
-        combo->setFont(designFont(12));
     }
     for (int number = 1; number <= 30; ++number)
         m_numberCombo->addItem(number < 10 ? u" "_s + QString::number(number) : QString::number(number));
@@ -402,6 +413,13 @@ void MainForm::buildControls()
         m_layout->addControl(bySlot[slot], slot);
     }
 
+    // The text boxes' frames, drawn once for each state (see KeptFrameStyle).
+    auto *frames = new KeptFrameStyle(QStyleFactory::create(ProgramStyle::Key(style())));
+    frames->setParent(this);
+    for (QPlainTextEdit *box : textBoxes())
+        box->setStyle(frames);
+    m_directionsBox->setStyle(frames);
+
     // The boxes' first texts, once the boxes have their design size: a text is laid out for
     // the width of its box, so a text given earlier is laid out twice.
     SetBoxText(m_questionBox, u"Тук се изписва текстът на задавания въпрос\n"_s);
@@ -412,7 +430,7 @@ void MainForm::buildControls()
     SetBoxText(m_directionsBox, StartInstructionsText());
 
     // The tall scroll bars, drawn as the style draws them but in bands (see BandedScrollBarStyle).
-    auto *bands = new BandedScrollBarStyle(QStyleFactory::create(style()->name()));
+    auto *bands = new BandedScrollBarStyle(QStyleFactory::create(ProgramStyle::Key(style())));
     bands->setParent(this);
     for (QPlainTextEdit *box : textBoxes())
         box->verticalScrollBar()->setStyle(bands);

@@ -4,8 +4,12 @@
 
 #include "app/bandedstyle.h"
 #include "app/boxtext.h"
+#include "app/glyphwarmup.h"
+#include "app/keptframestyle.h"
+#include "app/programstyle.h"
 
 #include <QIcon>
+#include <memory>
 #include <QImage>
 #include <QPushButton>
 #include <QScrollBar>
@@ -71,6 +75,10 @@ private slots:
     void bandedScrollBarLooksAsTheStyleDrawsIt();
     void keptScrollBarFollowsItsState();
     void boxScrollBarsLookAsTheStyleDrawsThem();
+    void boxFramesLookAsTheStyleDrawsThem_data();
+    void boxFramesLookAsTheStyleDrawsThem();
+    void warmUpLeavesTheWindowAsItWas();
+    void extensionIconIsTheStylesOwn();
     void newTextLeavesTheBoxAsSetPlainTextDoes_data();
     void newTextLeavesTheBoxAsSetPlainTextDoes();
     void scrolledExplanationShowsTheNextTextFromItsTop();
@@ -271,6 +279,97 @@ void TestDisplay::boxScrollBarsLookAsTheStyleDrawsThem()
         QCOMPARE(drawn, expected);
     }
     QVERIFY(w.find<QPlainTextEdit>(u"Text_otg(7)"_s)->verticalScrollBar()->height() > BandedScrollBarStyle::BandRows);
+}
+
+void TestDisplay::boxFramesLookAsTheStyleDrawsThem_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<bool>("focused");
+    QTest::addColumn<bool>("enabled");
+    for (const QString &box : {u"Text_otg(0)"_s, u"Text_otg(3)"_s, u"Text_otg(7)"_s, u"Text_Dru(5)"_s}) {
+        QTest::newRow(qPrintable(box)) << box << false << true;
+        QTest::newRow(qPrintable(box + u" with the focus"_s)) << box << true << true;
+        QTest::newRow(qPrintable(box + u" disabled"_s)) << box << false << false;
+    }
+}
+
+// The window's text boxes draw their frames with the pixels the application's style draws,
+// in each state and at each size.
+void TestDisplay::boxFramesLookAsTheStyleDrawsThem()
+{
+    QFETCH(QString, box);
+    QFETCH(bool, focused);
+    QFETCH(bool, enabled);
+    WindowFixture w;
+    w.writeConfig(Settings());
+    QVERIFY(w.start());
+    auto *edit = w.find<QPlainTextEdit>(box);
+    QVERIFY(edit);
+    QStyle *windowStyle = edit->style();
+    QVERIFY(dynamic_cast<KeptFrameStyle *>(windowStyle));
+    edit->show();
+    if (focused)
+        edit->setFocus();
+    edit->setEnabled(enabled);
+    for (const QSize size : {QSize(300, 120), QSize(301, 57), QSize(1500, 33)}) {
+        edit->resize(size);
+        QCoreApplication::processEvents();
+        const QImage drawn = edit->grab().toImage();
+        const QImage again = edit->grab().toImage();
+        edit->setStyle(QApplication::style());
+        const QImage expected = edit->grab().toImage();
+        edit->setStyle(windowStyle);
+        QCOMPARE(drawn.size(), size);
+        QCOMPARE(drawn, expected);
+        QCOMPARE(again, expected);
+    }
+}
+
+// The texts drawn off screen once the student starts to register change nothing the
+// window shows, and the work comes to its end.
+void TestDisplay::warmUpLeavesTheWindowAsItWas()
+{
+    WindowFixture w;
+    w.writeConfig(Settings());
+    QVERIFY(w.start());
+    auto *warmUp = w.form->findChild<GlyphWarmUp *>();
+    QVERIFY(warmUp);
+    QCoreApplication::processEvents();
+    const QImage before = w.form->grab().toImage();
+    QVERIFY(!warmUp->finished());
+    w.enterName(u"Иван"_s);
+    QTRY_VERIFY(warmUp->finished());
+    w.enterName(QString());
+    QCoreApplication::processEvents();
+    QCOMPARE(w.form->grab().toImage(), before);
+    QCOMPARE(w.text(u"Text_otg(0)"_s), u"Тук се изписва текстът на задавания въпрос\n"_s);
+}
+
+// The menu bar's extension icon, fetched only when it is used, is the style's own at every
+// size, and the application's style draws as the style it stands for.
+void TestDisplay::extensionIconIsTheStylesOwn()
+{
+    WindowFixture w;
+    w.writeConfig(Settings());
+    QVERIFY(w.start());
+    auto *program = dynamic_cast<ProgramStyle *>(QApplication::style());
+    QVERIFY(program);
+    std::unique_ptr<QStyle> own(QStyleFactory::create(ProgramStyle::Key(program)));
+    QVERIFY(own);
+    QCOMPARE(own->name().toLower(), ProgramStyle::Key(program).toLower());
+    for (const auto which : {QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton}) {
+        const QIcon deferred = program->standardIcon(which, nullptr, w.form.get());
+        const QIcon expected = own->standardIcon(which);
+        QVERIFY(!deferred.isNull());
+        QCOMPARE(deferred.availableSizes(), expected.availableSizes());
+        for (const QSize size : {QSize(8, 16), QSize(16, 32), QSize(24, 24)}) {
+            QCOMPARE(deferred.actualSize(size), expected.actualSize(size));
+            QCOMPARE(deferred.pixmap(size).toImage(), expected.pixmap(size).toImage());
+            QCOMPARE(deferred.pixmap(size, QIcon::Disabled).toImage(), expected.pixmap(size, QIcon::Disabled).toImage());
+        }
+    }
+    QCOMPARE(program->standardPalette(), own->standardPalette());
+    QCOMPARE(program->pixelMetric(QStyle::PM_ScrollBarExtent), own->pixelMetric(QStyle::PM_ScrollBarExtent));
 }
 
 void TestDisplay::newTextLeavesTheBoxAsSetPlainTextDoes_data()

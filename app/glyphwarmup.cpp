@@ -1,0 +1,149 @@
+#include "app/glyphwarmup.h"
+
+#include "bank/testbank.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QTextDocument>
+#include <QTextLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace dlt {
+
+namespace {
+
+// How many texts one idle turn draws: about a millisecond on a classroom computer.
+constexpr int TextsPerTurn = 3;
+// The start when the student does not register at once.
+constexpr int StartAfterShownMs = 1000;
+
+// What the counters, the percentage, the time and the choices' marks are made of.
+const auto Marks = u"0123456789 №/%.,:;-*()[]? tTs ABCDEFabcdef АБВГДЕабвгде IVXivx"_s;
+
+} // namespace
+
+GlyphWarmUp::GlyphWarmUp(QWidget *window, const TestBank &bank)
+    : QObject(window)
+    , m_window(window)
+    , m_bank(bank)
+{
+    m_idle.setInterval(0);
+    connect(&m_idle, &QTimer::timeout, this, &GlyphWarmUp::step);
+    window->installEventFilter(this);
+    if (auto *name = window->findChild<QLineEdit *>(u"Text_Dru(0)"_s))
+        connect(name, &QLineEdit::textChanged, this, &GlyphWarmUp::start);
+    for (const auto &combo : {u"klas(0)"_s, u"klas(1)"_s}) {
+        if (auto *box = window->findChild<QComboBox *>(combo))
+            connect(box, &QComboBox::editTextChanged, this, &GlyphWarmUp::start);
+    }
+}
+
+GlyphWarmUp::~GlyphWarmUp() = default;
+
+bool GlyphWarmUp::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_window && event->type() == QEvent::Show && !m_started) {
+        m_window->removeEventFilter(this);
+        QTimer::singleShot(StartAfterShownMs, this, &GlyphWarmUp::start);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void GlyphWarmUp::start()
+{
+    // Before the window is shown its controls have neither their sizes nor their fonts.
+    if (m_started || !m_window->isVisible())
+        return;
+    m_started = true;
+    collect();
+    m_idle.start();
+}
+
+void GlyphWarmUp::collect()
+{
+    auto add = [this](const QString &name, const QString &text, bool bold = false) {
+        if (auto *control = m_window->findChild<QWidget *>(name); control && !text.isEmpty())
+            m_items.append({control, text, bold});
+    };
+    // What the click on "Въведи" shows first.
+    add(u"cmdTest(0)"_s, u"Помощ"_s);
+    add(u"cmdTest(5)"_s, u"?"_s);
+    add(u"Text_Dru(0)"_s, u"Генерирам последователността на въпросите"_s);
+    for (const auto &counter : {u"Text_Dru(1)"_s, u"Text_Dru(2)"_s, u"Text_Dru(3)"_s, u"Label1(0)"_s})
+        add(counter, Marks);
+    add(u"Text_Dru(4)"_s, u"Наказателно задържане от: 0123456789 [s]"_s);
+    add(u"Text_otg(1)"_s, Marks);
+    add(u"Text_otg(1)"_s, Marks, true);
+    // Every question, its choices (plain, and bold as the right one is marked) and its
+    // explanation, in the order of the test.
+    const int count = m_bank.questionCount();
+    for (int q = 1; q <= count; ++q) {
+        add(u"Text_otg(0)"_s, m_bank.questionText(q));
+        const QStringList choices = m_bank.answerList(q);
+        for (qsizetype row = 1; row < choices.size(); ++row) {
+            const QString box = u"Text_otg(%1)"_s.arg(row);
+            add(box, choices[row]);
+            add(box, choices[row], true);
+        }
+        add(u"Text_otg(7)"_s, m_bank.explanation(q));
+    }
+}
+
+void GlyphWarmUp::step()
+{
+    for (int drawn = 0; drawn < TextsPerTurn && m_next < m_items.size(); ++drawn)
+        draw(m_items[m_next++]);
+    if (m_next >= m_items.size()) {
+        m_idle.stop();
+        m_items.clear();
+        m_items.squeeze();
+        m_scratch = QImage();
+    }
+}
+
+void GlyphWarmUp::draw(const Item &item)
+{
+    QWidget *control = item.control;
+    if (!control)
+        return;
+    QFont font = control->font();
+    if (item.bold)
+        font.setBold(true);
+    // A multi-line box breaks its text at its own width, with its own tab stops, so that the
+    // glyphs fall on the same fractions of a pixel as they will on the screen.
+    QTextOption option;
+    qreal width = -1;
+    if (auto *box = qobject_cast<QPlainTextEdit *>(control)) {
+        option = box->document()->defaultTextOption();
+        width = box->viewport()->width() - 2 * box->document()->documentMargin();
+    }
+    if (m_scratch.isNull()) {
+        const QSize size(qMax(1, m_window->width()), 64);
+        m_scratch = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    }
+    QPainter painter(&m_scratch);
+    for (const QString &paragraph : item.text.split(u'\n')) {
+        if (paragraph.isEmpty())
+            continue;
+        QTextLayout layout(paragraph, font);
+        layout.setTextOption(option);
+        layout.setCacheEnabled(false);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            if (width > 0)
+                line.setLineWidth(width);
+        }
+        layout.endLayout();
+        // Each line at the top of the image: only the glyphs matter, not where they land.
+        for (int i = 0; i < layout.lineCount(); ++i) {
+            const QTextLine line = layout.lineAt(i);
+            line.draw(&painter, QPointF(0, -line.y()));
+        }
+    }
+}
+
+} // namespace dlt

@@ -1,0 +1,63 @@
+// Draws the test's texts once, off screen, before the student needs them.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QTimer>
+
+class QWidget;
+
+namespace dlt {
+
+class TestBank;
+
+// The first time a text is shown in a font, the toolkit shapes it and rasterises each of its
+// glyphs (at each fraction of a pixel it falls on) and keeps them; the click that shows the
+// first question, or a control's first bold choice or explanation, would wait for that. Once
+// the student starts to register (types the name or picks a number or class), or a second
+// after the window was first shown, this lays out and draws every text of the test in the
+// font and width of the box that shows it, into a small image, a few texts at a time between
+// the student's keys: the glyphs are then in the toolkit's caches, shared by every painter
+// on the screen. Nothing of the window changes.
+class GlyphWarmUp : public QObject
+{
+    Q_OBJECT
+
+public:
+    // window: the main window, with its controls named as the design names them.
+    GlyphWarmUp(QWidget *window, const TestBank &bank);
+    ~GlyphWarmUp() override;
+
+    // Starts the work (once); it then goes on by itself whenever the program is idle.
+    void start();
+    bool finished() const { return m_started && m_next >= m_items.size(); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    struct Item
+    {
+        QPointer<QWidget> control;
+        QString text;
+        bool bold = false; // the control's font made bold, as a marked choice is shown
+    };
+
+    void collect();
+    void step();
+    void draw(const Item &item);
+
+    QWidget *m_window;
+    const TestBank &m_bank;
+    QList<Item> m_items;
+    qsizetype m_next = 0;
+    bool m_started = false;
+    QTimer m_idle;
+    QImage m_scratch;
+};
+
+} // namespace dlt

@@ -1,0 +1,87 @@
+#include "app/keptframestyle.h"
+
+#include <QImage>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QStyleOptionFrame>
+
+
+namespace dlt {
+
+void KeptFrameStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                                   const QWidget *widget) const
+{
+    const QPaintDevice *device = painter->device();
+    const QRect rect = option->rect;
+    if (element != PE_Frame || !device || device->devicePixelRatio() != 1.0
+        || painter->transform().type() > QTransform::TxTranslate || painter->opacity() != 1.0
+        || painter->compositionMode() != QPainter::CompositionMode_SourceOver || rect.width() < 2
+        || rect.height() < 2) {
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        return;
+    }
+    State state{int(option->state), int(option->direction), option->palette.cacheKey()};
+    if (const auto *frame = qstyleoption_cast<const QStyleOptionFrame *>(option)) {
+        state.lineWidth = frame->lineWidth;
+        state.midLineWidth = frame->midLineWidth;
+        state.features = int(frame->features);
+        state.shape = int(frame->frameShape);
+    }
+    qsizetype found = 0;
+    while (found < m_kept.size() && !(m_kept[found].state == state))
+        ++found;
+    if (found == m_kept.size()) {
+        m_kept.prepend(probed(state, option, widget));
+        if (m_kept.size() > KeptStates)
+            m_kept.removeLast();
+    } else if (found > 0) {
+        m_kept.move(found, 0);
+    }
+    const Kept &kept = m_kept.first();
+    if (!kept.ring) {
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        return;
+    }
+    const int x = rect.left(), y = rect.top(), w = rect.width(), h = rect.height();
+    painter->fillRect(QRect(x, y, w, 1), kept.colour);
+    painter->fillRect(QRect(x, y + h - 1, w, 1), kept.colour);
+    painter->fillRect(QRect(x, y + 1, 1, h - 2), kept.colour);
+    painter->fillRect(QRect(x + w - 1, y + 1, 1, h - 2), kept.colour);
+}
+
+KeptFrameStyle::Kept KeptFrameStyle::probed(const State &state, const QStyleOption *option,
+                                            const QWidget *widget) const
+{
+    Kept kept;
+    kept.state = state;
+    QImage probe(ProbeSide, ProbeSide, QImage::Format_ARGB32_Premultiplied);
+    probe.fill(Qt::transparent);
+    {
+        // The same option on a small square at the image's corner (an option is copied as
+        // its own type: QStyleOption has no virtual destructor).
+        QPainter painter(&probe);
+        const QRect square(0, 0, ProbeSide, ProbeSide);
+        if (const auto *frame = qstyleoption_cast<const QStyleOptionFrame *>(option)) {
+            QStyleOptionFrame copy(*frame);
+            copy.rect = square;
+            QProxyStyle::drawPrimitive(PE_Frame, &copy, &painter, widget);
+        } else {
+            QStyleOption copy(*option);
+            copy.rect = square;
+            QProxyStyle::drawPrimitive(PE_Frame, &copy, &painter, widget);
+        }
+    }
+    const QRgb first = probe.pixel(0, 0);
+    bool ring = qAlpha(first) == 255;
+    for (int y = 0; y < ProbeSide && ring; ++y) {
+        for (int x = 0; x < ProbeSide && ring; ++x) {
+            const bool edge = x == 0 || y == 0 || x == ProbeSide - 1 || y == ProbeSide - 1;
+            ring = edge ? probe.pixel(x, y) == first : qAlpha(probe.pixel(x, y)) == 0;
+        }
+    }
+    kept.ring = ring;
+    kept.colour = QColor::fromRgba(first);
+    return kept;
+}
+
+} // namespace dlt

@@ -1,0 +1,53 @@
+// The style of the window's text boxes: the application's own, with their frames drawn fast.
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QProxyStyle>
+
+namespace dlt {
+
+// Draws a box's plain frame (the style's PE_Frame) with the very pixels the base style
+// draws, at a fraction of the cost. The base style strokes the frame's rectangle with a pen
+// one pixel wide that is not cosmetic: the raster engine then builds and fills the outline of
+// the stroke, which costs more than the rest of a repainted box's frame and panel. For each
+// state (palette, flags) the frame is drawn once by the base style on a small square; when
+// that is a ring one pixel wide of one opaque colour around a transparent inside, the frame
+// of any size is that ring, filled as four one-pixel rectangles of the colour. Any other
+// frame, a painter that scales, turns, blends or draws on a device whose pixel ratio is not 1
+// is drawn by the base style as before.
+class KeptFrameStyle : public QProxyStyle
+{
+public:
+    static constexpr int KeptStates = 16;
+    static constexpr int ProbeSide = 8;
+
+    // Takes ownership of the base style, as QProxyStyle does.
+    explicit KeptFrameStyle(QStyle *base) : QProxyStyle(base) {}
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                       const QWidget *widget) const override;
+
+private:
+    // Everything of a frame's option that its drawing depends on, but its size.
+    struct State
+    {
+        int state = 0;
+        int direction = 0;
+        qint64 palette = 0;
+        int lineWidth = 0, midLineWidth = 0, features = 0, shape = 0;
+        bool operator==(const State &) const = default;
+    };
+    struct Kept
+    {
+        State state;
+        bool ring = false; // false: the base style draws every time
+        QColor colour;
+    };
+
+    Kept probed(const State &state, const QStyleOption *option, const QWidget *widget) const;
+
+    mutable QList<Kept> m_kept; // the most recently used first
+};
+
+} // namespace dlt
