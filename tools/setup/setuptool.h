@@ -2,6 +2,8 @@
 // that says what a configuration file will do and what is wrong with it.
 #pragma once
 
+#include "config/fileerrors.h"
+
 #include "config/configfile.h"
 
 #include <QIODevice>
@@ -91,10 +93,5 @@ QList<RowFinding> GradeRowFindings(const QStringList &rows);
 // Returns the exit code, 0 or 1.
 int RunSetup(const QStringList &arguments, QTextStream &out, QTextStream &err);
 
-// Why a file could not be opened for reading, or written, in Bulgarian words for the teacher:
-// taken from the file's error and from what stands at its path, never from the system's own
-// message, which most lab machines give in English.
-QString ReadFailure(const QFileDevice &file);
-QString WriteFailure(const QFileDevice &file);
 
 } // namespace dlt

@@ -1,5 +1,7 @@
 #include "tools/results/core/csvexport.h"
 
+#include "config/fileerrors.h"
+
 #include <QLocale>
 #include <QSaveFile>
 
@@ -114,14 +116,14 @@ bool WriteReportCsv(const Report &report, const QString &path, QString *error)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         if (error)
-            *error = u"%1 не може да се запише: %2"_s.arg(path, file.errorString());
+            *error = u"%1 не може да се запише: %2"_s.arg(path, dlt::WriteFailure(file));
         return false;
     }
     file.write("\xEF\xBB\xBF");
     file.write(ReportCsv(report));
     if (!file.commit()) {
         if (error)
-            *error = u"%1 не може да се запише: %2"_s.arg(path, file.errorString());
+            *error = u"%1 не може да се запише: %2"_s.arg(path, dlt::WriteFailure(file));
         return false;
     }
     return true;

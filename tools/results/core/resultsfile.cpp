@@ -1,5 +1,7 @@
 #include "tools/results/core/resultsfile.h"
 
+#include "config/fileerrors.h"
+
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
@@ -374,13 +376,13 @@ ReadResult readResultsFile(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         ReadResult result;
-        result.issues.append({path, 0, u"файлът не може да се отвори: %1"_s.arg(file.errorString())});
+        result.issues.append({path, 0, u"файлът не може да се отвори: %1"_s.arg(dlt::ReadFailure(file))});
         return result;
     }
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         ReadResult result;
-        result.issues.append({path, 0, u"файлът не може да се прочете: %1"_s.arg(file.errorString())});
+        result.issues.append({path, 0, u"файлът не може да се прочете: %1"_s.arg(dlt::ReadFailure(file))});
         return result;
     }
     const QDateTime written = QFileInfo(file).lastModified();

@@ -3,6 +3,7 @@
 // decimal point.
 #include "tools/results/export/csvtables.h"
 #include "tools/results/export/reporttables.h"
+#include "config/fileerrors.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -72,6 +73,14 @@ bool Fail(QString *error, const QString &text)
 
 } // namespace
 
+// Why a write to the device failed, in Bulgarian words; a file says what stands in its way.
+QString DeviceFailure(QIODevice *device)
+{
+    if (const auto *file = qobject_cast<QFileDevice *>(device))
+        return dlt::WriteFailure(*file);
+    return u"грешка при записа."_s;
+}
+
 bool WriteCsvTable(const Report &report, const QString &key, QIODevice *device, QString *error)
 {
     for (const ReportTable &table : ReportTables(report)) {
@@ -79,7 +88,7 @@ bool WriteCsvTable(const Report &report, const QString &key, QIODevice *device, 
             continue;
         const QByteArray bytes = TableText(table);
         if (device->write(bytes) != bytes.size())
-            return Fail(error, u"Таблицата „%1“ не е записана: %2."_s.arg(key, device->errorString()));
+            return Fail(error, u"Таблицата „%1“ не е записана: %2."_s.arg(key, DeviceFailure(device)));
         return true;
     }
     return Fail(error, u"Няма таблица „%1“."_s.arg(key));
@@ -96,7 +105,7 @@ bool WriteCsvTables(const Report &report, const QString &path, QStringList *writ
         QSaveFile file(target);
         const QByteArray bytes = TableText(table);
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-            return Fail(error, u"Файлът %1 не е записан: %2."_s.arg(target, file.errorString()));
+            return Fail(error, u"Файлът %1 не е записан: %2."_s.arg(target, dlt::WriteFailure(file)));
         if (written)
             written->append(target);
     }

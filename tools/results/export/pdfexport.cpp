@@ -4,6 +4,7 @@
 #include "tools/results/core/exports.h"
 #include "tools/results/export/reportcharts.h"
 #include "tools/results/export/reporttables.h"
+#include "config/fileerrors.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -287,7 +288,7 @@ bool WritePdfReport(const Report &report, const QString &path, QString *error)
         return Fail(error, u"Отчетът в PDF не може да бъде записан: графиките се рисуват само в QApplication."_s);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return Fail(error, u"Файлът %1 не може да бъде създаден: %2."_s.arg(path, file.errorString()));
+        return Fail(error, u"Файлът %1 не може да бъде създаден: %2."_s.arg(path, dlt::WriteFailure(file)));
 
     QPdfWriter writer(&file);
     writer.setPageSize(QPageSize(QPageSize::A4));
@@ -359,7 +360,7 @@ bool WritePdfReport(const Report &report, const QString &path, QString *error)
     if (!painter.end())
         return Fail(error, u"Файлът %1 не може да бъде записан."_s.arg(path));
     if (!file.commit())
-        return Fail(error, u"Файлът %1 не е записан: %2."_s.arg(path, file.errorString()));
+        return Fail(error, u"Файлът %1 не е записан: %2."_s.arg(path, dlt::WriteFailure(file)));
     return true;
 }
 
