@@ -215,8 +215,11 @@ bool RunMarker::create(const QString &localPath)
         return false;
     if (created)
         OpenToGroup(fd);
+    // Truncated only when it holds something: on ext4 a truncation, even of an empty file,
+    // makes the close that follows write the file's blocks out at once, and the removal at
+    // the end of the run then waits for that write.
     struct stat st{};
-    if (::ftruncate(fd, 0) != 0 || ::fstat(fd, &st) != 0) {
+    if (::fstat(fd, &st) != 0 || (st.st_size != 0 && ::ftruncate(fd, 0) != 0)) {
         ::close(fd);
         return false;
     }
