@@ -7,6 +7,9 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTextDocument>
 #include <QTextLayout>
 
@@ -65,6 +68,10 @@ void GlyphWarmUp::start()
 
 void GlyphWarmUp::collect()
 {
+    for (QPushButton *button : m_window->findChildren<QPushButton *>()) {
+        if (button->isVisible())
+            m_buttons.append(button);
+    }
     auto add = [this](const QString &name, const QString &text, bool bold = false) {
         if (auto *control = m_window->findChild<QWidget *>(name); control && !text.isEmpty())
             m_items.append({control, text, bold});
@@ -95,6 +102,11 @@ void GlyphWarmUp::collect()
 
 void GlyphWarmUp::step()
 {
+    // One button's panels make a turn.
+    if (!m_buttons.isEmpty()) {
+        drawPanels(m_buttons.takeFirst());
+        return;
+    }
     for (int drawn = 0; drawn < TextsPerTurn && m_next < m_items.size(); ++drawn)
         draw(m_items[m_next++]);
     if (m_next >= m_items.size()) {
@@ -102,6 +114,48 @@ void GlyphWarmUp::step()
         m_items.clear();
         m_items.squeeze();
         m_scratch = QImage();
+    }
+}
+
+void GlyphWarmUp::drawPanels(QWidget *control)
+{
+    auto *button = qobject_cast<QPushButton *>(control);
+    if (!button || button->width() < 1 || button->height() < 1)
+        return;
+    // The option the button paints with (as QPushButton makes it), in another state.
+    QStyleOptionButton shown;
+    shown.initFrom(button);
+    shown.features = QStyleOptionButton::None;
+    if (button->isFlat())
+        shown.features |= QStyleOptionButton::Flat;
+    if (button->menu())
+        shown.features |= QStyleOptionButton::HasMenu;
+    if (button->autoDefault())
+        shown.features |= QStyleOptionButton::AutoDefaultButton;
+    if (button->isDefault())
+        shown.features |= QStyleOptionButton::DefaultButton;
+    if (button->isDown())
+        shown.state |= QStyle::State_Sunken;
+    if (button->isChecked())
+        shown.state |= QStyle::State_On;
+    if (!button->isFlat() && !button->isDown())
+        shown.state |= QStyle::State_Raised;
+    QImage image(button->size(), QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    for (const bool enabled : {true, false}) {
+        for (const bool focused : {false, true}) {
+            QStyleOptionButton option(shown);
+            option.state.setFlag(QStyle::State_Enabled, enabled);
+            option.state.setFlag(QStyle::State_HasFocus, focused);
+            if (option.state == shown.state)
+                continue;
+            // The colours a widget in that state paints with (as QWidget::palette() picks them).
+            option.palette.setCurrentColorGroup(!enabled ? QPalette::Disabled
+                                                : (option.state & QStyle::State_Active) || !button->isVisible()
+                                                    ? QPalette::Active
+                                                    : QPalette::Inactive);
+            button->style()->drawPrimitive(QStyle::PE_PanelButtonCommand, &option, &painter, button);
+        }
     }
 }
 
