@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionFrame>
 #include <QTextDocument>
 #include <QTextLayout>
 
@@ -68,9 +69,9 @@ void GlyphWarmUp::start()
 
 void GlyphWarmUp::collect()
 {
-    for (QPushButton *button : m_window->findChildren<QPushButton *>()) {
-        if (button->isVisible())
-            m_buttons.append(button);
+    for (QWidget *control : m_window->findChildren<QWidget *>()) {
+        if (control->isVisible() && (qobject_cast<QPushButton *>(control) || qobject_cast<QLineEdit *>(control)))
+            m_panels.append(control);
     }
     auto add = [this](const QString &name, const QString &text, bool bold = false) {
         if (auto *control = m_window->findChild<QWidget *>(name); control && !text.isEmpty())
@@ -102,9 +103,9 @@ void GlyphWarmUp::collect()
 
 void GlyphWarmUp::step()
 {
-    // One button's panels make a turn.
-    if (!m_buttons.isEmpty()) {
-        drawPanels(m_buttons.takeFirst());
+    // One control's panels make a turn.
+    if (!m_panels.isEmpty()) {
+        drawPanels(m_panels.takeFirst());
         return;
     }
     for (int drawn = 0; drawn < TextsPerTurn && m_next < m_items.size(); ++drawn)
@@ -119,42 +120,62 @@ void GlyphWarmUp::step()
 
 void GlyphWarmUp::drawPanels(QWidget *control)
 {
-    auto *button = qobject_cast<QPushButton *>(control);
-    if (!button || button->width() < 1 || button->height() < 1)
+    if (!control || control->width() < 1 || control->height() < 1)
         return;
-    // The option the button paints with (as QPushButton makes it), in another state.
-    QStyleOptionButton shown;
-    shown.initFrom(button);
-    shown.features = QStyleOptionButton::None;
-    if (button->isFlat())
-        shown.features |= QStyleOptionButton::Flat;
-    if (button->menu())
-        shown.features |= QStyleOptionButton::HasMenu;
-    if (button->autoDefault())
-        shown.features |= QStyleOptionButton::AutoDefaultButton;
-    if (button->isDefault())
-        shown.features |= QStyleOptionButton::DefaultButton;
-    if (button->isDown())
-        shown.state |= QStyle::State_Sunken;
-    if (button->isChecked())
-        shown.state |= QStyle::State_On;
-    if (!button->isFlat() && !button->isDown())
-        shown.state |= QStyle::State_Raised;
-    QImage image(button->size(), QImage::Format_ARGB32_Premultiplied);
+    // The option the control paints its panel with (as QPushButton and QLineEdit make it),
+    // to be drawn in the states it is not in.
+    QStyleOptionButton buttonOption;
+    QStyleOptionFrame lineOption;
+    QStyleOption *shown = nullptr;
+    QStyle::PrimitiveElement element = QStyle::PE_PanelButtonCommand;
+    if (auto *button = qobject_cast<QPushButton *>(control)) {
+        buttonOption.initFrom(button);
+        if (button->isFlat())
+            buttonOption.features |= QStyleOptionButton::Flat;
+        if (button->menu())
+            buttonOption.features |= QStyleOptionButton::HasMenu;
+        if (button->autoDefault())
+            buttonOption.features |= QStyleOptionButton::AutoDefaultButton;
+        if (button->isDefault())
+            buttonOption.features |= QStyleOptionButton::DefaultButton;
+        if (button->isDown())
+            buttonOption.state |= QStyle::State_Sunken;
+        if (button->isChecked())
+            buttonOption.state |= QStyle::State_On;
+        if (!button->isFlat() && !button->isDown())
+            buttonOption.state |= QStyle::State_Raised;
+        shown = &buttonOption;
+    } else if (auto *line = qobject_cast<QLineEdit *>(control)) {
+        lineOption.initFrom(line);
+        lineOption.rect = line->contentsRect();
+        lineOption.lineWidth = line->hasFrame() ? line->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &lineOption, line) : 0;
+        lineOption.midLineWidth = 0;
+        lineOption.state |= QStyle::State_Sunken;
+        if (line->isReadOnly())
+            lineOption.state |= QStyle::State_ReadOnly;
+        lineOption.features = QStyleOptionFrame::None;
+        shown = &lineOption;
+        element = QStyle::PE_PanelLineEdit;
+    } else {
+        return;
+    }
+    const QStyle::State state = shown->state;
+    QImage image(control->size(), QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&image);
+    painter.setFont(control->font());
     for (const bool enabled : {true, false}) {
         for (const bool focused : {false, true}) {
-            QStyleOptionButton option(shown);
-            option.state.setFlag(QStyle::State_Enabled, enabled);
-            option.state.setFlag(QStyle::State_HasFocus, focused);
-            if (option.state == shown.state)
+            shown->state = state;
+            shown->state.setFlag(QStyle::State_Enabled, enabled);
+            shown->state.setFlag(QStyle::State_HasFocus, focused);
+            if (shown->state == state)
                 continue;
             // The colours a widget in that state paints with (as QWidget::palette() picks them).
-            option.palette.setCurrentColorGroup(!enabled ? QPalette::Disabled
-                                                : (option.state & QStyle::State_Active) || !button->isVisible()
+            shown->palette.setCurrentColorGroup(!enabled ? QPalette::Disabled
+                                                : (shown->state & QStyle::State_Active) || !control->isVisible()
                                                     ? QPalette::Active
                                                     : QPalette::Inactive);
-            button->style()->drawPrimitive(QStyle::PE_PanelButtonCommand, &option, &painter, button);
+            control->style()->drawPrimitive(element, shown, &painter, control);
         }
     }
 }

@@ -22,10 +22,10 @@ class TestBank;
 // after the window was first shown, this lays out and draws every text of the test in the
 // font and width of the box that shows it, into a small image, a few texts at a time between
 // the student's keys: the glyphs are then in the toolkit's caches, shared by every painter
-// on the screen. Before the texts, each command button's panel is drawn off screen in the
-// states the button does not show yet (enabled or not, with the focus or without): the style
-// keeps a drawn panel for each state and size, and the click that enables the buttons would
-// draw them all anew. Nothing of the window changes.
+// on the screen. Before the texts, each button's and line edit's panel is drawn off screen
+// in the states the control does not show yet (enabled or not, with the focus or without):
+// the styles keep a drawn panel for each state and size, and the click that enables the
+// buttons and disables the registration would draw them all anew. Nothing of the window changes.
 class GlyphWarmUp : public QObject
 {
     Q_OBJECT
@@ -53,12 +53,12 @@ private:
     void collect();
     void step();
     void draw(const Item &item);
-    void drawPanels(QWidget *button);
+    void drawPanels(QWidget *control);
 
     QWidget *m_window;
     const TestBank &m_bank;
     QList<Item> m_items;
-    QList<QPointer<QWidget>> m_buttons;
+    QList<QPointer<QWidget>> m_panels; // the push buttons and line edits
     qsizetype m_next = 0;
     bool m_started = false;
     QTimer m_idle;

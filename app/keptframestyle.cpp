@@ -1,10 +1,13 @@
 #include "app/keptframestyle.h"
 
+#include <QBrush>
 #include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QStyleOptionFrame>
+#include <QWidget>
 
+#include <optional>
 
 namespace dlt {
 
@@ -13,6 +16,11 @@ void KeptFrameStyle::drawPrimitive(PrimitiveElement element, const QStyleOption 
 {
     const QPaintDevice *device = painter->device();
     const QRect rect = option->rect;
+    if (element == PE_PanelLineEdit) {
+        if (!drawKeptPanel(option, painter, widget))
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+        return;
+    }
     if (element != PE_Frame || !device || device->devicePixelRatio() != 1.0
         || painter->transform().type() > QTransform::TxTranslate || painter->opacity() != 1.0
         || painter->compositionMode() != QPainter::CompositionMode_SourceOver || rect.width() < 2
@@ -47,6 +55,83 @@ void KeptFrameStyle::drawPrimitive(PrimitiveElement element, const QStyleOption 
     painter->fillRect(QRect(x, y + h - 1, w, 1), kept.colour);
     painter->fillRect(QRect(x, y + 1, 1, h - 2), kept.colour);
     painter->fillRect(QRect(x + w - 1, y + 1, 1, h - 2), kept.colour);
+}
+
+namespace {
+
+// The one opaque colour a widget's panel is drawn over, when there is one: its own
+// background, or its parent's where the parent only fills its background and no other
+// child of it lies beneath.
+std::optional<QRgb> ColourBeneath(const QWidget *widget)
+{
+    if (!widget)
+        return std::nullopt;
+    const QWidget *filler = widget;
+    if (!widget->autoFillBackground()) {
+        filler = widget->parentWidget();
+        if (!filler || widget->isWindow() || filler->metaObject() != &QWidget::staticMetaObject
+            || !filler->autoFillBackground())
+            return std::nullopt;
+    }
+    if (filler != widget) {
+        // Nothing of the parent's other children may lie beneath (those before it in the
+        // stacking order, its siblings' children among them).
+        const QRect place = widget->geometry();
+        for (const QObject *child : filler->children()) {
+            if (child == widget)
+                break;
+            const auto *sibling = qobject_cast<const QWidget *>(child);
+            if (sibling && !sibling->isWindow() && sibling->isVisible() && sibling->geometry().intersects(place))
+                return std::nullopt;
+        }
+    }
+    const QBrush brush = filler->palette().brush(filler->backgroundRole());
+    if (brush.style() != Qt::SolidPattern || !brush.isOpaque())
+        return std::nullopt;
+    return brush.color().rgba();
+}
+
+} // namespace
+
+bool KeptFrameStyle::drawKeptPanel(const QStyleOption *option, QPainter *painter, const QWidget *widget) const
+{
+    const auto *frame = qstyleoption_cast<const QStyleOptionFrame *>(option);
+    const QPaintDevice *device = painter->device();
+    if (!frame || !device || device->devicePixelRatio() != 1.0 || painter->transform().type() > QTransform::TxTranslate
+        || painter->opacity() != 1.0 || painter->compositionMode() != QPainter::CompositionMode_SourceOver
+        || option->rect.isEmpty() || !widget || option->rect != widget->rect())
+        return false;
+    const std::optional<QRgb> beneath = ColourBeneath(widget);
+    if (!beneath)
+        return false;
+    State state{int(option->state), int(option->direction), option->palette.cacheKey()};
+    state.lineWidth = frame->lineWidth;
+    state.midLineWidth = frame->midLineWidth;
+    state.features = int(frame->features);
+    state.shape = int(frame->frameShape);
+    const QSize size = option->rect.size();
+    qsizetype found = 0;
+    while (found < m_panels.size()
+           && !(m_panels[found].state == state && m_panels[found].size == size && m_panels[found].beneath == *beneath))
+        ++found;
+    if (found == m_panels.size()) {
+        Panel panel{state, size, *beneath, QImage(size, QImage::Format_ARGB32_Premultiplied)};
+        panel.image.fill(QColor::fromRgba(*beneath));
+        {
+            QPainter drawn(&panel.image);
+            drawn.setFont(painter->font());
+            QStyleOptionFrame copy(*frame);
+            copy.rect = QRect(QPoint(0, 0), size);
+            QProxyStyle::drawPrimitive(PE_PanelLineEdit, &copy, &drawn, widget);
+        }
+        m_panels.prepend(std::move(panel));
+        if (m_panels.size() > KeptPanels)
+            m_panels.removeLast();
+    } else if (found > 0) {
+        m_panels.move(found, 0);
+    }
+    painter->drawImage(option->rect.topLeft(), m_panels.first().image);
+    return true;
 }
 
 KeptFrameStyle::Kept KeptFrameStyle::probed(const State &state, const QStyleOption *option,

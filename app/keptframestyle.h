@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <QList>
 #include <QProxyStyle>
 
@@ -16,10 +17,18 @@ namespace dlt {
 // of any size is that ring, filled as four one-pixel rectangles of the colour. Any other
 // frame, a painter that scales, turns, blends or draws on a device whose pixel ratio is not 1
 // is drawn by the base style as before.
+//
+// A line edit's panel (PE_PanelLineEdit: a rounded, antialiased fill and outline) is drawn by
+// the base style once for each state and size onto the one colour it is drawn over (the line
+// edit's own background, or its parent's where the parent is a plain widget that fills its
+// background with a solid colour and no other of its children lies beneath), and the drawn
+// panel, opaque, is copied from then on: the same pixels, as the counters change their texts
+// at every question.
 class KeptFrameStyle : public QProxyStyle
 {
 public:
     static constexpr int KeptStates = 16;
+    static constexpr int KeptPanels = 24;
     static constexpr int ProbeSide = 8;
 
     // Takes ownership of the base style, as QProxyStyle does.
@@ -45,9 +54,19 @@ private:
         QColor colour;
     };
 
+    struct Panel
+    {
+        State state;
+        QSize size;
+        QRgb beneath = 0;
+        QImage image;
+    };
+
     Kept probed(const State &state, const QStyleOption *option, const QWidget *widget) const;
+    bool drawKeptPanel(const QStyleOption *option, QPainter *painter, const QWidget *widget) const;
 
     mutable QList<Kept> m_kept; // the most recently used first
+    mutable QList<Panel> m_panels; // the most recently used first
 };
 
 } // namespace dlt

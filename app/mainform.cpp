@@ -413,12 +413,15 @@ void MainForm::buildControls()
         m_layout->addControl(bySlot[slot], slot);
     }
 
-    // The text boxes' frames, drawn once for each state (see KeptFrameStyle).
+    // The text boxes' frames and the line edits' panels, drawn once for each state (see
+    // KeptFrameStyle).
     auto *frames = new KeptFrameStyle(QStyleFactory::create(ProgramStyle::Key(style())));
     frames->setParent(this);
     for (QPlainTextEdit *box : textBoxes())
         box->setStyle(frames);
     m_directionsBox->setStyle(frames);
+    for (QLineEdit *line : {m_nameBox, m_counterBox, m_percentBox, m_gradeBox, m_holdBox})
+        line->setStyle(frames);
 
     // The boxes' first texts, once the boxes have their design size: a text is laid out for
     // the width of its box, so a text given earlier is laid out twice.

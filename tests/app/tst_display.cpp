@@ -11,6 +11,8 @@
 #include <QIcon>
 #include <memory>
 #include <QImage>
+#include <QLineEdit>
+#include <QPixmapCache>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyleFactory>
@@ -77,7 +79,10 @@ private slots:
     void boxScrollBarsLookAsTheStyleDrawsThem();
     void boxFramesLookAsTheStyleDrawsThem_data();
     void boxFramesLookAsTheStyleDrawsThem();
+    void lineEditPanelsLookAsTheStyleDrawsThem_data();
+    void lineEditPanelsLookAsTheStyleDrawsThem();
     void warmUpLeavesTheWindowAsItWas();
+    void panelsDrawnInTheWarmUpLookAsTheStyleDrawsThem();
     void extensionIconIsTheStylesOwn();
     void newTextLeavesTheBoxAsSetPlainTextDoes_data();
     void newTextLeavesTheBoxAsSetPlainTextDoes();
@@ -325,6 +330,52 @@ void TestDisplay::boxFramesLookAsTheStyleDrawsThem()
     }
 }
 
+void TestDisplay::lineEditPanelsLookAsTheStyleDrawsThem_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<bool>("focused");
+    QTest::addColumn<bool>("enabled");
+    for (const QString &box : {u"Text_Dru(0)"_s, u"Text_Dru(1)"_s, u"Text_Dru(4)"_s}) {
+        QTest::newRow(qPrintable(box)) << box << false << true;
+        QTest::newRow(qPrintable(box + u" with the focus"_s)) << box << true << true;
+        QTest::newRow(qPrintable(box + u" disabled"_s)) << box << false << false;
+    }
+}
+
+// The window's line edits draw their panels, over what lies beneath them, with the pixels the
+// application's style draws, in each state, at each size and again from the kept panel.
+void TestDisplay::lineEditPanelsLookAsTheStyleDrawsThem()
+{
+    QFETCH(QString, box);
+    QFETCH(bool, focused);
+    QFETCH(bool, enabled);
+    WindowFixture w;
+    w.writeConfig(Settings());
+    QVERIFY(w.start());
+    auto *edit = w.find<QLineEdit>(box);
+    QVERIFY(edit);
+    QStyle *windowStyle = edit->style();
+    QVERIFY(dynamic_cast<KeptFrameStyle *>(windowStyle));
+    QWidget *surface = edit->parentWidget();
+    surface->window()->show();
+    if (focused)
+        edit->setFocus();
+    edit->setEnabled(enabled);
+    for (const QSize size : {QSize(300, 40), QSize(301, 27), QSize(1200, 33)}) {
+        edit->resize(size);
+        QCoreApplication::processEvents();
+        const QRect place = edit->geometry();
+        QCOMPARE(place.size(), size);
+        const QImage drawn = surface->grab(place).toImage();
+        const QImage again = surface->grab(place).toImage();
+        edit->setStyle(QApplication::style());
+        const QImage expected = surface->grab(place).toImage();
+        edit->setStyle(windowStyle);
+        QCOMPARE(drawn, expected);
+        QCOMPARE(again, expected);
+    }
+}
+
 // The texts drawn off screen once the student starts to register change nothing the
 // window shows, and the work comes to its end.
 void TestDisplay::warmUpLeavesTheWindowAsItWas()
@@ -343,6 +394,45 @@ void TestDisplay::warmUpLeavesTheWindowAsItWas()
     QCoreApplication::processEvents();
     QCOMPARE(w.form->grab().toImage(), before);
     QCOMPARE(w.text(u"Text_otg(0)"_s), u"Тук се изписва текстът на задавания въпрос\n"_s);
+}
+
+// The panels the warm-up drew off screen for the states the buttons and line edits were not in
+// are the style's own: each control shown in such a state looks as the style draws it afresh.
+void TestDisplay::panelsDrawnInTheWarmUpLookAsTheStyleDrawsThem()
+{
+    WindowFixture w;
+    w.writeConfig(Settings());
+    QVERIFY(w.start());
+    w.form->show();
+    auto *warmUp = w.form->findChild<GlyphWarmUp *>();
+    QVERIFY(warmUp);
+    QCoreApplication::processEvents();
+    w.enterName(u"Иван"_s);
+    QTRY_VERIFY(warmUp->finished());
+    QList<QWidget *> controls;
+    for (QPushButton *button : w.form->findChildren<QPushButton *>())
+        controls << button;
+    for (QLineEdit *line : w.form->findChildren<QLineEdit *>())
+        controls << line;
+    int checked = 0;
+    for (QWidget *control : controls) {
+        if (!control->isVisible() || !control->parentWidget())
+            continue;
+        const bool wasEnabled = control->isEnabled();
+        control->setEnabled(!wasEnabled);
+        QCoreApplication::processEvents();
+        const QRect place = control->geometry();
+        const QImage drawn = control->parentWidget()->grab(place).toImage();
+        QStyle *own = control->style();
+        QPixmapCache::clear();
+        control->setStyle(QApplication::style());
+        const QImage expected = control->parentWidget()->grab(place).toImage();
+        control->setStyle(own == QApplication::style() ? nullptr : own);
+        control->setEnabled(wasEnabled);
+        QVERIFY2(drawn == expected, qPrintable(control->objectName()));
+        ++checked;
+    }
+    QVERIFY(checked >= 10);
 }
 
 // The menu bar's extension icon, fetched only when it is used, is the style's own at every
