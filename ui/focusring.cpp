@@ -71,8 +71,14 @@ void FocusRing::paintEvent(QPaintEvent *)
     QPainter painter(this);
     const QRect band = rect();
     painter.fillRect(band, QColor(0x00, 0x2b, 0x8c));
-    painter.setPen(QPen(QColor(0xff, 0xd7, 0x00), 1));
-    painter.drawRect(band.adjusted(0, 0, -1, -1));
+    // A gold line one pixel wide round the outer edge, filled as four rectangles: a stroked
+    // rectangle has its outline built and filled, which costs more than the rest of the ring.
+    const QColor gold(0xff, 0xd7, 0x00);
+    const int w = band.width(), h = band.height();
+    painter.fillRect(QRect(0, 0, w, 1), gold);
+    painter.fillRect(QRect(0, h - 1, w, 1), gold);
+    painter.fillRect(QRect(0, 1, 1, h - 2), gold);
+    painter.fillRect(QRect(w - 1, 1, 1, h - 2), gold);
 }
 
 } // namespace dlt

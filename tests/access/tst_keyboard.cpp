@@ -6,7 +6,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QImage>
 #include <QMenuBar>
+#include <QPainter>
 #include <QRadioButton>
 
 using namespace Qt::StringLiterals;
@@ -609,6 +611,22 @@ void TestKeyboard::focusIsFramed()
         // Drawn over the controls, and only as a band: the control itself stays uncovered.
         QVERIFY(!ring->mask().contains(ring->mapFrom(surface, place.center())));
         QVERIFY(ring->mask().contains(QPoint(1, 1)));
+    }
+    // Blue, with a gold line one pixel wide round its outer edge.
+    const QImage drawn = ring->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QImage expected(ring->size(), QImage::Format_RGB32);
+    {
+        QPainter painter(&expected);
+        painter.fillRect(expected.rect(), QColor(0x00, 0x2b, 0x8c));
+        painter.setPen(QPen(QColor(0xff, 0xd7, 0x00), 1));
+        painter.drawRect(expected.rect().adjusted(0, 0, -1, -1));
+    }
+    const QRegion band = ring->mask();
+    for (int y = 0; y < ring->height(); ++y) {
+        for (int x = 0; x < ring->width(); ++x) {
+            if (band.contains(QPoint(x, y)))
+                QCOMPARE(drawn.pixel(x, y), expected.pixel(x, y));
+        }
     }
     // The ring follows its control when the window's size changes.
     QVERIFY(tabTo(u"cmdTest(4)"_s));
