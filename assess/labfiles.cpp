@@ -46,7 +46,8 @@ QString NotAFile(const QString &localPath)
 // Opens the place without following a link and checks what was opened, not the path: a
 // regular file, with a single name when singleName (a hard link would make the writes land in
 // another file too). Blocking again once opened.
-int OpenRegular(const QString &localPath, int flags, bool singleName, QString *error, bool *created = nullptr)
+int OpenRegular(const QString &localPath, int flags, bool singleName, QString *error, bool *created = nullptr,
+                struct stat *opened = nullptr)
 {
     const QByteArray path = QFile::encodeName(localPath);
     if (created)
@@ -80,6 +81,8 @@ int OpenRegular(const QString &localPath, int flags, bool singleName, QString *e
         ::close(fd);
         return -1;
     }
+    if (opened)
+        *opened = st;
     return fd;
 }
 
@@ -187,13 +190,16 @@ bool RemoveRegularFile(const QString &localPath)
     return ::unlink(path.constData()) == 0;
 }
 
-int OpenForAppend(const QString &localPath, QString *error)
+int OpenForAppend(const QString &localPath, QString *error, qint64 *size)
 {
     FolderAccess access;
     bool created = false;
-    const int fd = OpenRegular(localPath, O_WRONLY | O_APPEND | O_CREAT, true, error, &created);
+    struct stat st{};
+    const int fd = OpenRegular(localPath, O_WRONLY | O_APPEND | O_CREAT, true, error, &created, &st);
     if (fd >= 0 && created)
         OpenToGroup(fd);
+    if (fd >= 0 && size)
+        *size = st.st_size;
     return fd;
 }
 

@@ -64,8 +64,9 @@ bool RemoveRegularFile(const QString &localPath);
 #ifndef Q_OS_WIN
 // Opens a regular file of one name for appending, created when missing (readable and
 // writable by the folder's group when the program has one); -1 (with a reason) for anything
-// else. The descriptor is the caller's to close.
-int OpenForAppend(const QString &localPath, QString *error = nullptr);
+// else. The descriptor is the caller's to close; size, when given, receives the file's length
+// as it was opened (from the check of the open descriptor).
+int OpenForAppend(const QString &localPath, QString *error = nullptr, qint64 *size = nullptr);
 #endif
 
 // The run marker: made empty at the start, held open and locked while the run is in

@@ -15,7 +15,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -225,11 +224,10 @@ bool AppendToFile(const QString &localPath, const QByteArray &bytes, QString *er
     // (it could lead to any file the program may write), a named pipe would hold the program
     // until something read it, a device would swallow them. What is checked is the opened
     // file, so nothing can be swapped in between.
-    const int fd = OpenForAppend(localPath, error);
+    qint64 start = -1; // where the lines begin, from the check of the opened file
+    const int fd = OpenForAppend(localPath, error, &start);
     if (fd < 0)
         return false;
-    struct stat st{};
-    const off_t start = ::fstat(fd, &st) == 0 ? st.st_size : -1;
     qsizetype done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
@@ -241,7 +239,7 @@ bool AppendToFile(const QString &localPath, const QByteArray &bytes, QString *er
             // A write cut short (a full disk) is taken back: the file keeps whole lines only,
             // and a retry does not follow half a line.
             if (done > 0 && start >= 0) {
-                [[maybe_unused]] const int kept = ::ftruncate(fd, start);
+                [[maybe_unused]] const int kept = ::ftruncate(fd, off_t(start));
             }
             ::close(fd);
             return false;
