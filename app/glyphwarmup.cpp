@@ -2,6 +2,7 @@
 
 #include "bank/testbank.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QEvent>
 #include <QLineEdit>
@@ -10,6 +11,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -70,7 +72,9 @@ void GlyphWarmUp::start()
 void GlyphWarmUp::collect()
 {
     for (QWidget *control : m_window->findChildren<QWidget *>()) {
-        if (control->isVisible() && (qobject_cast<QPushButton *>(control) || qobject_cast<QLineEdit *>(control)))
+        if (control->isVisible()
+            && (qobject_cast<QPushButton *>(control) || qobject_cast<QLineEdit *>(control)
+                || qobject_cast<QComboBox *>(control)))
             m_panels.append(control);
     }
     auto add = [this](const QString &name, const QString &text, bool bold = false) {
@@ -126,9 +130,23 @@ void GlyphWarmUp::drawPanels(QWidget *control)
     // to be drawn in the states it is not in.
     QStyleOptionButton buttonOption;
     QStyleOptionFrame lineOption;
+    QStyleOptionComboBox comboOption;
     QStyleOption *shown = nullptr;
     QStyle::PrimitiveElement element = QStyle::PE_PanelButtonCommand;
-    if (auto *button = qobject_cast<QPushButton *>(control)) {
+    if (auto *combo = qobject_cast<QComboBox *>(control)) {
+        // An open list, a pressed or hovered arrow are states of their own: left alone.
+        if (combo->view()->isVisible() || combo->underMouse())
+            return;
+        comboOption.initFrom(combo);
+        comboOption.editable = combo->isEditable();
+        comboOption.frame = combo->hasFrame();
+        if (combo->hasFocus() && !comboOption.editable)
+            comboOption.state |= QStyle::State_Selected;
+        comboOption.subControls = QStyle::SC_All;
+        comboOption.activeSubControls = QStyle::SC_None;
+        comboOption.iconSize = combo->iconSize();
+        shown = &comboOption;
+    } else if (auto *button = qobject_cast<QPushButton *>(control)) {
         buttonOption.initFrom(button);
         if (button->isFlat())
             buttonOption.features |= QStyleOptionButton::Flat;
@@ -175,7 +193,12 @@ void GlyphWarmUp::drawPanels(QWidget *control)
                                                 : (shown->state & QStyle::State_Active) || !control->isVisible()
                                                     ? QPalette::Active
                                                     : QPalette::Inactive);
-            control->style()->drawPrimitive(element, shown, &painter, control);
+            if (shown == &comboOption) {
+                comboOption.state.setFlag(QStyle::State_Selected, focused && !comboOption.editable);
+                control->style()->drawComplexControl(QStyle::CC_ComboBox, &comboOption, &painter, control);
+            } else {
+                control->style()->drawPrimitive(element, shown, &painter, control);
+            }
         }
     }
 }

@@ -22,8 +22,8 @@ class TestBank;
 // after the window was first shown, this lays out and draws every text of the test in the
 // font and width of the box that shows it, into a small image, a few texts at a time between
 // the student's keys: the glyphs are then in the toolkit's caches, shared by every painter
-// on the screen. Before the texts, each button's and line edit's panel is drawn off screen
-// in the states the control does not show yet (enabled or not, with the focus or without):
+// on the screen. Before the texts, each button's, line edit's and combo box's panel is drawn
+// off screen in the states the control does not show yet (enabled or not, with the focus or without):
 // the styles keep a drawn panel for each state and size, and the click that enables the
 // buttons and disables the registration would draw them all anew. Nothing of the window changes.
 class GlyphWarmUp : public QObject
@@ -58,7 +58,7 @@ private:
     QWidget *m_window;
     const TestBank &m_bank;
     QList<Item> m_items;
-    QList<QPointer<QWidget>> m_panels; // the push buttons and line edits
+    QList<QPointer<QWidget>> m_panels; // the push buttons, line edits and combo boxes
     qsizetype m_next = 0;
     bool m_started = false;
     QTimer m_idle;

@@ -8,6 +8,7 @@
 #include "app/keptframestyle.h"
 #include "app/programstyle.h"
 
+#include <QComboBox>
 #include <QIcon>
 #include <memory>
 #include <QImage>
@@ -396,8 +397,9 @@ void TestDisplay::warmUpLeavesTheWindowAsItWas()
     QCOMPARE(w.text(u"Text_otg(0)"_s), u"Тук се изписва текстът на задавания въпрос\n"_s);
 }
 
-// The panels the warm-up drew off screen for the states the buttons and line edits were not in
-// are the style's own: each control shown in such a state looks as the style draws it afresh.
+// The panels the warm-up drew off screen for the states the buttons, line edits and combo
+// boxes were not in are the style's own: each control shown in such a state looks as the
+// style draws it afresh.
 void TestDisplay::panelsDrawnInTheWarmUpLookAsTheStyleDrawsThem()
 {
     WindowFixture w;
@@ -414,6 +416,8 @@ void TestDisplay::panelsDrawnInTheWarmUpLookAsTheStyleDrawsThem()
         controls << button;
     for (QLineEdit *line : w.form->findChildren<QLineEdit *>())
         controls << line;
+    for (QComboBox *combo : w.form->findChildren<QComboBox *>())
+        controls << combo;
     int checked = 0;
     for (QWidget *control : controls) {
         if (!control->isVisible() || !control->parentWidget())
@@ -432,7 +436,7 @@ void TestDisplay::panelsDrawnInTheWarmUpLookAsTheStyleDrawsThem()
         QVERIFY2(drawn == expected, qPrintable(control->objectName()));
         ++checked;
     }
-    QVERIFY(checked >= 10);
+    QVERIFY(checked >= 12);
 }
 
 // The menu bar's extension icon, fetched only when it is used, is the style's own at every
