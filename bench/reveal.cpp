@@ -102,13 +102,13 @@ QList<Row> RevealRows(const Options &options)
     const double median = Median(durations);
     const double slowest = *std::max_element(durations.begin(), durations.end());
     const QString picture = u"%1 x %2 px"_s.arg(pictureSize.width()).arg(pictureSize.height());
-    auto within = [nominal](double ms) { return Met(std::abs(ms / nominal - 1.0) <= 0.10); };
+    auto within = [nominal](double ms) { return Met(std::abs(ms / nominal - 1.0) <= 0.02); };
     return {
         Row{u"reveal of a %1 explanation picture vs its nominal intervals, median of %2"_s.arg(picture).arg(
                 options.revealRuns),
-            FormatMs(median, 1), FormatMs(nominal, 1), FormatRatio(median, nominal), u"within 10 %"_s, within(median)},
+            FormatMs(median, 1), FormatMs(nominal, 1), FormatRatio(median, nominal), u"within 2 %"_s, within(median)},
         Row{u"reveal, slowest of %1"_s.arg(options.revealRuns), FormatMs(slowest, 1), FormatMs(nominal, 1),
-            FormatRatio(slowest, nominal), u"within 10 %"_s, within(slowest)},
+            FormatRatio(slowest, nominal), u"within 2 %"_s, within(slowest)},
     };
 }
 
