@@ -72,7 +72,6 @@ private slots:
     void wrongUseIsRefused_data();
     void wrongUseIsRefused();
     void reportWithoutDatabaseCreatesNothing();
-    void exportsNeedTheirLibrary();
     void theProgramRuns();
 
 private:
@@ -176,18 +175,6 @@ void TestResultsCli::reportWithoutDatabaseCreatesNothing()
     QCOMPARE(result.status, 1);
     QVERIFY(result.err.contains(u"Няма база данни"_s));
     QVERIFY(!QFileInfo::exists(m_db));
-}
-
-void TestResultsCli::exportsNeedTheirLibrary()
-{
-#ifdef DLT_RESULTS_HAVE_EXPORTS
-    QSKIP("this build has the PDF and .xlsx exports");
-#else
-    QCOMPARE(Run({u"import"_s, u"--db"_s, m_db, m_lab}).status, 0);
-    const Result result = Run({u"report"_s, u"--db"_s, m_db, u"--pdf"_s, m_dir->filePath(u"r.pdf"_s)});
-    QCOMPARE(result.status, 1);
-    QVERIFY(result.err.contains(u"не може да пише PDF"_s));
-#endif
 }
 
 void TestResultsCli::theProgramRuns()

@@ -257,24 +257,15 @@ int WriteReport(const Options &options, QTextStream &out, QTextStream &err)
     const struct
     {
         const QString &file;
-        QString kind;
         bool (*write)(const Report &, const QString &, QString *);
     } exports[] = {
-#ifdef DLT_RESULTS_HAVE_EXPORTS
-        {options.pdfFile, u"PDF"_s, &WritePdfReport},
-        {options.xlsxFile, u"xlsx"_s, &WriteXlsxReport},
-#else
-        {options.pdfFile, u"PDF"_s, nullptr},
-        {options.xlsxFile, u"xlsx"_s, nullptr},
-#endif
+        {options.pdfFile, &WritePdfReport},
+        {options.xlsxFile, &WriteXlsxReport},
     };
     for (const auto &e : exports) {
         if (e.file.isEmpty())
             continue;
-        if (!e.write) {
-            err << u"Тази версия на dlt-results не може да пише %1.\n"_s.arg(e.kind);
-            status = 1;
-        } else if (e.write(report, e.file, &error)) {
+        if (e.write(report, e.file, &error)) {
             err << u"Отчетът е записан в %1.\n"_s.arg(e.file);
         } else {
             err << u"Грешка: %1\n"_s.arg(error);

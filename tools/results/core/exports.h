@@ -1,8 +1,7 @@
 // The exports of a report besides CSV: a printable PDF (A4, Bulgarian, tables and charts)
 // and an .xlsx workbook with one sheet per table. They live in the library
-// dlt_results_export (tools/results/export), which implements these two functions; the
-// command line links it when it is part of the build and then defines
-// DLT_RESULTS_HAVE_EXPORTS. Each writes the file at path and returns true, or returns
+// dlt_results_export (tools/results/export), which implements these two functions for the
+// command line and the window. Each writes the file at path and returns true, or returns
 // false with the reason in Bulgarian in error. The PDF needs a QApplication: its charts are
 // Qt Charts' graphics widgets.
 #pragma once
