@@ -78,10 +78,8 @@ private slots:
     void bandedScrollBarLooksAsTheStyleDrawsIt();
     void keptScrollBarFollowsItsState();
     void boxScrollBarsLookAsTheStyleDrawsThem();
-    void boxFramesLookAsTheStyleDrawsThem_data();
-    void boxFramesLookAsTheStyleDrawsThem();
-    void lineEditPanelsLookAsTheStyleDrawsThem_data();
-    void lineEditPanelsLookAsTheStyleDrawsThem();
+    void framesLookAsTheStyleDrawsThem_data();
+    void framesLookAsTheStyleDrawsThem();
     void warmUpLeavesTheWindowAsItWas();
     void panelsDrawnInTheWarmUpLookAsTheStyleDrawsThem();
     void extensionIconIsTheStylesOwn();
@@ -287,82 +285,46 @@ void TestDisplay::boxScrollBarsLookAsTheStyleDrawsThem()
     QVERIFY(w.find<QPlainTextEdit>(u"Text_otg(7)"_s)->verticalScrollBar()->height() > BandedScrollBarStyle::BandRows);
 }
 
-void TestDisplay::boxFramesLookAsTheStyleDrawsThem_data()
+void TestDisplay::framesLookAsTheStyleDrawsThem_data()
 {
     QTest::addColumn<QString>("box");
     QTest::addColumn<bool>("focused");
     QTest::addColumn<bool>("enabled");
-    for (const QString &box : {u"Text_otg(0)"_s, u"Text_otg(3)"_s, u"Text_otg(7)"_s, u"Text_Dru(5)"_s}) {
-        QTest::newRow(qPrintable(box)) << box << false << true;
-        QTest::newRow(qPrintable(box + u" with the focus"_s)) << box << true << true;
-        QTest::newRow(qPrintable(box + u" disabled"_s)) << box << false << false;
+    QTest::addColumn<QList<QSize>>("sizes");
+    const QList<QSize> textBoxSizes{QSize(300, 120), QSize(301, 57), QSize(1500, 33)};
+    const QList<QSize> lineEditSizes{QSize(300, 40), QSize(301, 27), QSize(1200, 33)};
+    for (const QString &box : {u"Text_otg(0)"_s, u"Text_otg(3)"_s, u"Text_otg(7)"_s, u"Text_Dru(5)"_s, u"Text_Dru(0)"_s,
+                               u"Text_Dru(1)"_s, u"Text_Dru(4)"_s}) {
+        const QList<QSize> sizes = box.startsWith(u"Text_otg") || box == u"Text_Dru(5)" ? textBoxSizes : lineEditSizes;
+        QTest::newRow(qPrintable(box)) << box << false << true << sizes;
+        QTest::newRow(qPrintable(box + u" with the focus"_s)) << box << true << true << sizes;
+        QTest::newRow(qPrintable(box + u" disabled"_s)) << box << false << false << sizes;
     }
 }
 
-// The window's text boxes draw their frames with the pixels the application's style draws,
-// in each state and at each size.
-void TestDisplay::boxFramesLookAsTheStyleDrawsThem()
+// The window's text boxes draw their frames, and its line edits their panels over what lies
+// beneath them, with the pixels the application's style draws, in each state, at each size
+// and again from what they kept.
+void TestDisplay::framesLookAsTheStyleDrawsThem()
 {
     QFETCH(QString, box);
     QFETCH(bool, focused);
     QFETCH(bool, enabled);
+    QFETCH(QList<QSize>, sizes);
     WindowFixture w;
     w.writeConfig(Settings());
     QVERIFY(w.start());
-    auto *edit = w.find<QPlainTextEdit>(box);
-    QVERIFY(edit);
-    QStyle *windowStyle = edit->style();
-    QVERIFY(dynamic_cast<KeptFrameStyle *>(windowStyle));
-    edit->show();
-    if (focused)
-        edit->setFocus();
-    edit->setEnabled(enabled);
-    for (const QSize size : {QSize(300, 120), QSize(301, 57), QSize(1500, 33)}) {
-        edit->resize(size);
-        QCoreApplication::processEvents();
-        const QImage drawn = edit->grab().toImage();
-        const QImage again = edit->grab().toImage();
-        edit->setStyle(QApplication::style());
-        const QImage expected = edit->grab().toImage();
-        edit->setStyle(windowStyle);
-        QCOMPARE(drawn.size(), size);
-        QCOMPARE(drawn, expected);
-        QCOMPARE(again, expected);
-    }
-}
-
-void TestDisplay::lineEditPanelsLookAsTheStyleDrawsThem_data()
-{
-    QTest::addColumn<QString>("box");
-    QTest::addColumn<bool>("focused");
-    QTest::addColumn<bool>("enabled");
-    for (const QString &box : {u"Text_Dru(0)"_s, u"Text_Dru(1)"_s, u"Text_Dru(4)"_s}) {
-        QTest::newRow(qPrintable(box)) << box << false << true;
-        QTest::newRow(qPrintable(box + u" with the focus"_s)) << box << true << true;
-        QTest::newRow(qPrintable(box + u" disabled"_s)) << box << false << false;
-    }
-}
-
-// The window's line edits draw their panels, over what lies beneath them, with the pixels the
-// application's style draws, in each state, at each size and again from the kept panel.
-void TestDisplay::lineEditPanelsLookAsTheStyleDrawsThem()
-{
-    QFETCH(QString, box);
-    QFETCH(bool, focused);
-    QFETCH(bool, enabled);
-    WindowFixture w;
-    w.writeConfig(Settings());
-    QVERIFY(w.start());
-    auto *edit = w.find<QLineEdit>(box);
+    auto *edit = w.find<QWidget>(box);
     QVERIFY(edit);
     QStyle *windowStyle = edit->style();
     QVERIFY(dynamic_cast<KeptFrameStyle *>(windowStyle));
     QWidget *surface = edit->parentWidget();
     surface->window()->show();
+    edit->show();
     if (focused)
         edit->setFocus();
     edit->setEnabled(enabled);
-    for (const QSize size : {QSize(300, 40), QSize(301, 27), QSize(1200, 33)}) {
+    for (const QSize size : sizes) {
         edit->resize(size);
         QCoreApplication::processEvents();
         const QRect place = edit->geometry();

@@ -2,13 +2,11 @@
 // line registers a student and answers three questions through its controls, so that the
 // results file and the run marker are written, then prints "ready" and waits for events.
 #include "../app/testplatform.h"
+#include "childrun.h"
 #include "app/mainform.h"
 #include "bank/testbank.h"
 
-#include <QAbstractButton>
 #include <QApplication>
-#include <QComboBox>
-#include <QLineEdit>
 
 #include <cstdio>
 
@@ -27,15 +25,6 @@ public:
 private:
     QString m_root;
 };
-
-bool Click(const MainForm &form, const QString &name)
-{
-    auto *button = form.findChild<QAbstractButton *>(name);
-    if (!button || !button->isEnabled())
-        return false;
-    button->click();
-    return true;
-}
 
 int Fail(const char *step)
 {
@@ -61,15 +50,8 @@ int main(int argc, char *argv[])
         return Fail("start-up");
     form.show();
 
-    form.findChild<QLineEdit *>(u"Text_Dru(0)"_s)->setText(u"Стоян Тодоров"_s);
-    form.findChild<QComboBox *>(u"klas(0)"_s)->setEditText(u" 9"_s);
-    form.findChild<QComboBox *>(u"klas(1)"_s)->setEditText(u"12а"_s);
-    if (!Click(form, u"cmdTest(0)"_s))
-        return Fail("registration");
-    for (int slot = 1; slot <= 3; ++slot) {
-        if (!Click(form, u"Otgowor(%1)"_s.arg(slot)) || !Click(form, u"cmdTest(4)"_s))
-            return Fail("answer");
-    }
+    if (const char *failed = RegisterAndAnswerThree(form))
+        return Fail(failed);
     std::fprintf(stdout, "ready\n");
     std::fflush(stdout);
     return app.exec();

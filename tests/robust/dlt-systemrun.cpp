@@ -8,6 +8,7 @@
 //   dlt-systemrun --environment ...  prints its groups, how many arguments Qt would see and
 //                                    its environment after the start
 #include "app/mainform.h"
+#include "childrun.h"
 #include "app/messages.h"
 #include "app/qtplatform.h"
 #include "app/securestart.h"
@@ -15,10 +16,7 @@
 #include "assess/labfiles.h"
 #include "bank/testbank.h"
 
-#include <QAbstractButton>
 #include <QApplication>
-#include <QComboBox>
-#include <QLineEdit>
 
 #include <cstdio>
 #include <string>
@@ -56,15 +54,6 @@ public:
 private:
     QString m_root;
 };
-
-bool Click(const MainForm &form, const QString &name)
-{
-    auto *button = form.findChild<QAbstractButton *>(name);
-    if (!button || !button->isEnabled())
-        return false;
-    button->click();
-    return true;
-}
 
 int Say(const char *what, int status)
 {
@@ -116,15 +105,8 @@ int main(int argc, char *argv[])
         return Say("failed: start-up", 3);
     form.show();
     if (given[2] == "register") {
-        form.findChild<QLineEdit *>(u"Text_Dru(0)"_s)->setText(u"Стоян Тодоров"_s);
-        form.findChild<QComboBox *>(u"klas(0)"_s)->setEditText(u" 9"_s);
-        form.findChild<QComboBox *>(u"klas(1)"_s)->setEditText(u"12а"_s);
-        if (!Click(form, u"cmdTest(0)"_s))
-            return Say("failed: registration", 3);
-        for (int slot = 1; slot <= 3; ++slot) {
-            if (!Click(form, u"Otgowor(%1)"_s.arg(slot)) || !Click(form, u"cmdTest(4)"_s))
-                return Say("failed: answer", 3);
-        }
+        if (const char *failed = RegisterAndAnswerThree(form))
+            return Say((std::string("failed: ") + failed).c_str(), 3);
     }
     Say("ready", 0);
     const int status = app.exec();
