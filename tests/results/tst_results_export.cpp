@@ -308,6 +308,13 @@ void TestResultsExport::csvFilePerTableQuotedForSpreadsheets()
     QCOMPARE(lines[3].section(u',', 0, 4), u"7б,5,\"Петър \"\"Пешо\"\" Колев\",2026-03-02 09:05:00,45.50"_s);
     QCOMPARE(lines[4].section(u',', 3, 8), u"2026-03-02 09:07:00,,,,4,да"_s);
 
+    // An entry that a spreadsheet would take for a formula is written to be shown as typed.
+    Report planted = fixture::SampleReport();
+    planted.attempts[0].name = u"=HYPERLINK(\"http://x\")"_s;
+    QVERIFY2(WriteCsvTables(planted, dir.filePath(u"планиран.csv"_s), &written, &error), qPrintable(error));
+    const QString plantedLines = QString::fromUtf8(ReadAll(dir.filePath(u"планиран-Опити.csv"_s)).mid(3));
+    QCOMPARE(plantedLines.section(u"\r\n"_s, 1, 1).section(u',', 2, 2), u"\"'=HYPERLINK(\"\"http://x\"\")\""_s);
+
     const QString items = QString::fromUtf8(ReadAll(dir.filePath(u"7а-Въпроси.csv"_s)).mid(3));
     QVERIFY2(items.contains(u"\r\n2,Кога велосипедистът дава знак с ръка?,2.00,3,0,0.33,-0.50,-0.20,48.0,45.0,5,"
                             "отрицателна дискриминация; грешен отговор 2 никой не е избрал\r\n"_s),

@@ -1,5 +1,6 @@
 #include "tools/results/core/csvexport.h"
 
+#include "assess/results.h"
 #include "config/fileerrors.h"
 
 #include <QLocale>
@@ -15,10 +16,7 @@ namespace {
 // spreadsheet would take for a formula gets an apostrophe first.
 QString Text(const QString &text)
 {
-    QString field = text;
-    if (!field.isEmpty() && (field.front() == u'=' || field.front() == u'+' || field.front() == u'-'
-                             || field.front() == u'@'))
-        field.prepend(u'\'');
+    QString field = SpreadsheetSafe(text);
     if (field.contains(u',') || field.contains(u'"') || field.contains(u'\n') || field.contains(u'\r')) {
         field.replace(u"\""_s, u"\"\""_s);
         field = u'"' + field + u'"';

@@ -3,6 +3,7 @@
 // decimal point.
 #include "tools/results/export/csvtables.h"
 #include "tools/results/export/reporttables.h"
+#include "assess/results.h"
 #include "config/fileerrors.h"
 
 #include <QDateTime>
@@ -38,7 +39,8 @@ QString Field(const QVariant &value, const TableColumn &column)
         text = value.toDateTime().toString(u"yyyy-MM-dd HH:mm:ss"_s);
         break;
     default:
-        text = value.toString();
+        // A name such as "=HYPERLINK(...)" must not run as a formula in the teacher's spreadsheet.
+        text = SpreadsheetSafe(value.toString());
     }
     if (text.contains(u',') || text.contains(u'"') || text.contains(u'\n') || text.contains(u'\r')
         || text.startsWith(u' ') || text.endsWith(u' ')) {
