@@ -86,10 +86,15 @@ private:
         QImage image;
     };
 
+    // A bar with nothing to scroll has its slider over the whole groove, whatever its steps
+    // (a text box's page step is the number of lines it shows, which changes with every
+    // text): all such bars of one size and state are one bar.
     static State stateOf(const QStyleOptionSlider &o, qreal ratio)
     {
+        const bool still = o.minimum == o.maximum;
         return State{o.rect.size(), ratio, int(o.state), int(o.direction), o.palette.cacheKey(), int(o.orientation),
-                     o.minimum, o.maximum, o.sliderPosition, o.sliderValue, o.pageStep, o.singleStep,
+                     o.minimum, o.maximum, still ? o.minimum : o.sliderPosition, still ? o.minimum : o.sliderValue,
+                     still ? 0 : o.pageStep, still ? 0 : o.singleStep,
                      o.upsideDown, int(o.subControls), int(o.activeSubControls)};
     }
 

@@ -3,6 +3,8 @@
 
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -16,13 +18,25 @@ namespace dlt {
 // carry no character formats (their fonts are the widgets'). Here the new text goes in after
 // the old one and the old one is taken out in the same edit, so a cursor resting inside the
 // old text (this function leaves it at the start) ends at the start of the new one without
-// being moved; a box whose cursor is at the end, or selects something, has it put back.
+// being moved; a box whose cursor was at the end (an empty box's is) has it put back, and a
+// box that selects something takes the text through setPlainText.
+//
+// Each line's shaped glyphs are kept with its layout: the toolkit otherwise shapes a block's
+// text once to break it into lines, forgets the glyphs, and shapes it again at every paint
+// and wherever the cursor is asked for. A new layout (a new width or font) shapes anew.
+inline void KeepShapedGlyphs(QTextDocument *document)
+{
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+        if (QTextLayout *layout = block.layout())
+            layout->setCacheEnabled(true);
+}
+
 inline void SetBoxText(QPlainTextEdit *box, const QString &text)
 {
     QTextDocument *document = box->document();
     const int oldEnd = document->characterCount() - 1;
     const QTextCursor shown = box->textCursor();
-    if (oldEnd > 0 && !shown.hasSelection() && shown.position() < oldEnd) {
+    if (!shown.hasSelection()) {
         const bool undo = document->isUndoRedoEnabled();
         document->setUndoRedoEnabled(false); // also forgets what could be undone
         QTextCursor edit(document);
@@ -32,12 +46,14 @@ inline void SetBoxText(QPlainTextEdit *box, const QString &text)
         edit.setPosition(0);
         edit.setPosition(oldEnd, QTextCursor::KeepAnchor);
         edit.removeSelectedText();
+        KeepShapedGlyphs(document); // before the edit ends, which lays the new lines out
         edit.endEditBlock();
         document->setUndoRedoEnabled(undo);
         if (box->textCursor().position() != 0)
             box->setTextCursor(QTextCursor(document));
     } else {
         document->setPlainText(text); // clears the undo history as it replaces the text
+        KeepShapedGlyphs(document);
         box->setTextCursor(QTextCursor(document));
     }
     document->setModified(false);

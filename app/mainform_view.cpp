@@ -157,8 +157,20 @@ void MainForm::showQuestion(const QuestionScreen &screen)
     SetBoxText(m_questionBox, screen.question);
     m_questionBox->setToolTip(screen.weightTip);
     m_choiceBoxes[1]->setToolTip(screen.hintTip);
-    for (int slot = 1; slot <= screen.choices.size() && slot <= 6; ++slot)
-        SetBoxText(m_choiceBoxes[size_t(slot)], screen.choices[slot - 1]);
+    for (int slot = 1; slot <= 6; ++slot) {
+        QPlainTextEdit *box = m_choiceBoxes[size_t(slot)];
+        // The marks go before the new text comes: a box's new font lays out again the text
+        // it holds.
+        QFont font = box->font();
+        if (font.bold() || font.underline()) {
+            SetBoxText(box, QString());
+            font.setBold(false);
+            font.setUnderline(false);
+            box->setFont(font);
+        }
+        if (slot <= screen.choices.size())
+            SetBoxText(box, screen.choices[slot - 1]);
+    }
     m_counterBox->setText(screen.counter);
 }
 

@@ -330,7 +330,7 @@ void RunSession::drawOrders()
 
 void RunSession::loadQuestion()
 {
-    clearMarks();
+    m_marks = {}; // a question is shown without marks
     m_run.counters.CurrentQuestion =
         qint16(QuestionOrder(m_run.OrderStep, m_run.OrderOffset, m_run.QuestionCount, m_run.counters.Position));
     showQuestion();
@@ -358,12 +358,6 @@ void RunSession::markChoice(int slot, ChoiceMarks marks)
 {
     m_marks[size_t(slot)] = marks;
     m_view.setChoiceMarks(slot, marks);
-}
-
-void RunSession::clearMarks()
-{
-    for (int slot = 1; slot <= m_run.ChoiceCount; ++slot)
-        markChoice(slot, {});
 }
 
 // The correct choice in bold and, when the student chose another, that one underlined;

@@ -72,7 +72,7 @@ public:
     // The entries as the results file records them (separators taken out).
     virtual void showEntries(const StudentEntries &entries) = 0;
 
-    // A question's texts, each box from its first line.
+    // A question's texts, each box from its first line, its choices without marks.
     virtual void showQuestion(const QuestionScreen &screen) = 0;
     virtual void setChoiceMarks(int slot, ChoiceMarks marks) = 0;
     virtual void setChoiceEnabled(int slot, bool enabled) = 0;
@@ -194,7 +194,6 @@ private:
     void drawOrders();
     void loadQuestion();
     void showQuestion();
-    void clearMarks();
     void markAnswers();
     void markChoice(int slot, ChoiceMarks marks);
     void clearFeedback();

@@ -167,6 +167,7 @@ struct BarState
     int value = 0;
     bool enabled = true;
     bool pressSlider = false;
+    int pageStep = 10;
 };
 
 // A scroll bar in the given state, drawn by the given style, as the window shows it.
@@ -176,7 +177,7 @@ QImage DrawnBar(const BarState &state, QStyle *style)
     if (style)
         bar.setStyle(style);
     bar.setRange(0, state.maximum);
-    bar.setPageStep(10);
+    bar.setPageStep(state.pageStep);
     bar.setValue(state.value);
     bar.setEnabled(state.enabled);
     bar.resize(state.size);
@@ -207,19 +208,26 @@ void TestDisplay::bandedScrollBarLooksAsTheStyleDrawsIt_data()
     QTest::addColumn<int>("value");
     QTest::addColumn<bool>("enabled");
     QTest::addColumn<bool>("pressSlider");
+    QTest::addColumn<int>("pageStep");
 
     const int rows = BandedScrollBarStyle::BandRows;
     const int vertical = Qt::Vertical;
-    QTest::newRow("a bar shorter than a band") << vertical << QSize(16, rows - 7) << 5 << 2 << true << false;
-    QTest::newRow("a bar of exactly one band") << vertical << QSize(16, rows) << 5 << 0 << true << false;
-    QTest::newRow("a bar one row longer than a band") << vertical << QSize(16, rows + 1) << 5 << 5 << true << false;
-    QTest::newRow("a tall bar at its top") << vertical << QSize(16, 300) << 40 << 0 << true << false;
-    QTest::newRow("a tall bar half way") << vertical << QSize(16, 300) << 40 << 20 << true << false;
-    QTest::newRow("a tall bar at its end") << vertical << QSize(16, 301) << 40 << 40 << true << false;
-    QTest::newRow("a tall bar with nothing to scroll") << vertical << QSize(16, 250) << 0 << 0 << true << false;
-    QTest::newRow("a tall disabled bar") << vertical << QSize(16, 250) << 40 << 10 << false << false;
-    QTest::newRow("a tall bar while its slider is pressed") << vertical << QSize(16, 400) << 40 << 10 << true << true;
-    QTest::newRow("a wide horizontal bar") << int(Qt::Horizontal) << QSize(600, 16) << 40 << 30 << true << false;
+    QTest::newRow("a bar shorter than a band") << vertical << QSize(16, rows - 7) << 5 << 2 << true << false << 10;
+    QTest::newRow("a bar of exactly one band") << vertical << QSize(16, rows) << 5 << 0 << true << false << 10;
+    QTest::newRow("a bar one row longer than a band") << vertical << QSize(16, rows + 1) << 5 << 5 << true << false << 10;
+    QTest::newRow("a tall bar at its top") << vertical << QSize(16, 300) << 40 << 0 << true << false << 10;
+    QTest::newRow("a tall bar half way") << vertical << QSize(16, 300) << 40 << 20 << true << false << 10;
+    QTest::newRow("a tall bar at its end") << vertical << QSize(16, 301) << 40 << 40 << true << false << 10;
+    QTest::newRow("a tall bar with nothing to scroll") << vertical << QSize(16, 250) << 0 << 0 << true << false << 10;
+    // A text box's page step is the number of lines it shows: a bar kept from the row above
+    // stands for these.
+    QTest::newRow("nothing to scroll, a page of one line") << vertical << QSize(16, 250) << 0 << 0 << true << false << 1;
+    QTest::newRow("nothing to scroll, a page of 23 lines") << vertical << QSize(16, 250) << 0 << 0 << true << false << 23;
+    QTest::newRow("something to scroll, a page of one line") << vertical << QSize(16, 250) << 3 << 0 << true << false << 1;
+    QTest::newRow("something to scroll, a page of 23 lines") << vertical << QSize(16, 250) << 3 << 0 << true << false << 23;
+    QTest::newRow("a tall disabled bar") << vertical << QSize(16, 250) << 40 << 10 << false << false << 10;
+    QTest::newRow("a tall bar while its slider is pressed") << vertical << QSize(16, 400) << 40 << 10 << true << true << 10;
+    QTest::newRow("a wide horizontal bar") << int(Qt::Horizontal) << QSize(600, 16) << 40 << 30 << true << false << 10;
 }
 
 void TestDisplay::bandedScrollBarLooksAsTheStyleDrawsIt()
@@ -230,7 +238,8 @@ void TestDisplay::bandedScrollBarLooksAsTheStyleDrawsIt()
     QFETCH(int, value);
     QFETCH(bool, enabled);
     QFETCH(bool, pressSlider);
-    const BarState state{Qt::Orientation(orientation), size, maximum, value, enabled, pressSlider};
+    QFETCH(int, pageStep);
+    const BarState state{Qt::Orientation(orientation), size, maximum, value, enabled, pressSlider, pageStep};
     // One style for every row, as in the window: a bar kept from an earlier row must not stand
     // for this one.
     static BandedScrollBarStyle banded(QStyleFactory::create(QApplication::style()->name()));
@@ -496,6 +505,17 @@ void TestDisplay::newTextLeavesTheBoxAsSetPlainTextDoes()
     QCOMPARE(box->document()->isRedoAvailable(), false);
     QCOMPARE(box->document()->isModified(), reference->document()->isModified());
     QCOMPARE(box->document()->isUndoRedoEnabled(), reference->document()->isUndoRedoEnabled());
+    // The same pixels, and again in a new font (a marked choice's): the glyphs the box keeps
+    // with its lines are shaped anew.
+    QCOMPARE(box->grab().toImage(), reference->grab().toImage());
+    for (QPlainTextEdit *b : {reference.get(), box.get()}) {
+        QFont font = b->font();
+        font.setBold(true);
+        font.setPointSize(font.pointSize() + 3);
+        b->setFont(font);
+    }
+    QCoreApplication::processEvents();
+    QCOMPARE(box->grab().toImage(), reference->grab().toImage());
 }
 
 // The explanation box takes every help text from its first line, however far the previous

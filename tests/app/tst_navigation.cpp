@@ -252,6 +252,17 @@ void TestNavigation::correctAnswerMarkedWithoutExplanationText()
     QVERIFY(!w.find<QWidget>(u"Text_otg(2)"_s)->font().bold());
     QCOMPARE(w.text(u"Text_otg(7)"_s), before);
     QVERIFY(!w.enabled(u"Otgowor(3)"_s));
+
+    // The next question's choices come without marks, their texts laid out in the plain font.
+    const QString marked = w.text(u"Text_otg(1)"_s);
+    QVERIFY(w.click(u"cmdTest(4)"_s));
+    QVERIFY(w.text(u"Text_otg(1)"_s) != marked);
+    for (int slot = 1; slot <= 6; ++slot) {
+        auto *box = w.find<QPlainTextEdit>(u"Text_otg(%1)"_s.arg(slot));
+        for (const QFont &font : {box->font(), box->document()->defaultFont()}) {
+            QVERIFY2(!font.bold() && !font.underline(), qPrintable(box->objectName()));
+        }
+    }
 }
 
 void TestNavigation::eliminationHelpRefused()

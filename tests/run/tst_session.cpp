@@ -32,7 +32,11 @@ public:
         entries = e;
     }
     void showEntries(const StudentEntries &e) override { entries = e; }
-    void showQuestion(const QuestionScreen &s) override { screen = s; }
+    void showQuestion(const QuestionScreen &s) override
+    {
+        screen = s;
+        marks = {};
+    }
     void setChoiceMarks(int slot, ChoiceMarks m) override { marks[size_t(slot)] = m; }
     void setChoiceEnabled(int slot, bool e) override { choiceEnabled[size_t(slot)] = e; }
     void setCheckedChoice(int slot) override { checked = slot; }
