@@ -181,25 +181,49 @@ void GlyphWarmUp::drawPanels(QWidget *control)
     QImage image(control->size(), QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&image);
     painter.setFont(control->font());
+    // The states a click passes through: a button under the mouse, pressed, with the focus
+    // the press gives it, and released again; a control enabled or disabled by the click.
+    QList<QStyle::State> states;
     for (const bool enabled : {true, false}) {
         for (const bool focused : {false, true}) {
-            shown->state = state;
-            shown->state.setFlag(QStyle::State_Enabled, enabled);
-            shown->state.setFlag(QStyle::State_HasFocus, focused);
-            if (shown->state == state)
-                continue;
-            // The colours a widget in that state paints with (as QWidget::palette() picks them).
-            shown->palette.setCurrentColorGroup(!enabled ? QPalette::Disabled
-                                                : (shown->state & QStyle::State_Active) || !control->isVisible()
-                                                    ? QPalette::Active
-                                                    : QPalette::Inactive);
-            if (shown == &comboOption) {
-                comboOption.state.setFlag(QStyle::State_Selected, focused && !comboOption.editable);
-                control->style()->drawComplexControl(QStyle::CC_ComboBox, &comboOption, &painter, control);
-            } else {
-                control->style()->drawPrimitive(element, shown, &painter, control);
+            QStyle::State other = state;
+            other.setFlag(QStyle::State_Enabled, enabled);
+            other.setFlag(QStyle::State_HasFocus, focused);
+            states << other;
+            if (shown == &buttonOption && enabled && !(buttonOption.features & QStyleOptionButton::Flat)) {
+                for (const bool pressed : {false, true}) {
+                    QStyle::State clicked = other | QStyle::State_MouseOver;
+                    clicked.setFlag(QStyle::State_Sunken, pressed);
+                    clicked.setFlag(QStyle::State_Raised, !pressed);
+                    states << clicked;
+                    if (pressed)
+                        states << (clicked & ~QStyle::State_MouseOver);
+                }
             }
         }
+    }
+    for (const QStyle::State other : std::as_const(states)) {
+        if (other == state)
+            continue;
+        shown->state = other;
+        const bool enabled = other.testFlag(QStyle::State_Enabled);
+        const bool focused = other.testFlag(QStyle::State_HasFocus);
+        // The colours a widget in that state paints with (as QWidget::palette() picks them).
+        shown->palette.setCurrentColorGroup(!enabled ? QPalette::Disabled
+                                            : (shown->state & QStyle::State_Active) || !control->isVisible()
+                                                ? QPalette::Active
+                                                : QPalette::Inactive);
+        if (shown == &comboOption) {
+            comboOption.state.setFlag(QStyle::State_Selected, focused && !comboOption.editable);
+            control->style()->drawComplexControl(QStyle::CC_ComboBox, &comboOption, &painter, control);
+        } else {
+            control->style()->drawPrimitive(element, shown, &painter, control);
+        }
+    }
+    // A button's icon in each mode its label draws it in (disabled, plain, with the focus).
+    if (auto *button = qobject_cast<QPushButton *>(control); button && !button->icon().isNull()) {
+        for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Active})
+            button->icon().pixmap(button->iconSize(), button->devicePixelRatio(), mode);
     }
 }
 

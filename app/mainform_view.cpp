@@ -125,6 +125,12 @@ void MainForm::disableMaterialInfo()
 
 void MainForm::lockRegistration(const StudentEntries &entries)
 {
+    // The question takes the keyboard once it is shown; until then no control holds it, as
+    // the toolkit would otherwise walk it on through every registration control it disables.
+    if (QWidget *focused = focusWidget();
+        focused && (focused == m_nameBox || focused == m_holdBox || m_numberCombo->isAncestorOf(focused)
+                    || focused == m_numberCombo || focused == m_classCombo || m_classCombo->isAncestorOf(focused)))
+        focused->clearFocus();
     m_nameBox->setCursor(Qt::ForbiddenCursor);
     m_holdBox->hide();
     m_holdBox->setEnabled(false);

@@ -187,6 +187,8 @@ private slots:
     void typedEntriesAreRegistered_data();
     void typedEntriesAreRegistered();
     void focusIsFramed();
+    void registrationHandsTheKeyboardToTheQuestion_data();
+    void registrationHandsTheKeyboardToTheQuestion();
 };
 
 void TestKeyboard::tabWalksTheWindowInOrder_data()
@@ -636,4 +638,36 @@ void TestKeyboard::focusIsFramed()
 }
 
 QTEST_MAIN(TestKeyboard)
+// Whichever registration control holds the keyboard when "Въведи" takes the entries (a
+// click by code, or Return, moves no focus), the keyboard ends on the question, every
+// registration control disabled.
+void TestKeyboard::registrationHandsTheKeyboardToTheQuestion_data()
+{
+    QTest::addColumn<QString>("focused");
+    QTest::addColumn<bool>("showsExplanations"); // otherwise "Въведи" itself is disabled and hidden
+    for (const bool explains : {true, false}) {
+        const QString suffix = explains ? QString() : u", \"Въведи\" hidden"_s;
+        for (const QString &control : {u"Text_Dru(0)"_s, u"klas(0)"_s, u"klas(1)"_s, u"cmdTest(0)"_s})
+            QTest::newRow(qPrintable(control + suffix)) << control << explains;
+    }
+}
+
+void TestKeyboard::registrationHandsTheKeyboardToTheQuestion()
+{
+    QFETCH(QString, focused);
+    QFETCH(bool, showsExplanations);
+    WindowFixture w;
+    QVERIFY(startForKeys(w, settingsOn(showsExplanations ? QList<int>{Setting::Explanations} : QList<int>{})));
+    w.enterName(u"Ана"_s);
+    w.find<QComboBox>(u"klas(0)"_s)->setCurrentIndex(1);
+    w.find<QComboBox>(u"klas(1)"_s)->setCurrentIndex(1);
+    w.find<QWidget>(focused)->setFocus(Qt::TabFocusReason);
+    QCOMPARE(focusName(), focused);
+    w.find<QAbstractButton>(u"cmdTest(0)"_s)->click();
+    QCOMPARE(w.form->run().counters.Position, 1);
+    QCOMPARE(focusName(), u"Text_otg(0)"_s);
+    for (const QString &control : {u"Text_Dru(0)"_s, u"klas(0)"_s, u"klas(1)"_s})
+        QVERIFY2(!w.enabled(control), qPrintable(control));
+}
+
 #include "tst_keyboard.moc"
