@@ -40,6 +40,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QThreadPool>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleFactory>
@@ -228,6 +229,12 @@ MainForm::MainForm(Platform &platform, const TestBank &bank, QWidget *parent)
     if (const QScreen *shown = screen())
         SetScreenResolution(shown->logicalDotsPerInch());
     ProgramStyle::Install();
+    // The raster engine hands a fill of many rows to the global thread pool and waits for
+    // it; the pool's threads end after 30 s without work, and a student reads a question
+    // for longer than that, so the next click would wait for new threads to be made. The
+    // threads the first paint makes are kept instead (the setting holds for threads made
+    // after it).
+    QThreadPool::globalInstance()->setExpiryTimeout(-1);
     buildControls();
     buildMenus();
     new FirstShow(this);
