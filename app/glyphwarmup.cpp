@@ -2,6 +2,7 @@
 
 #include "bank/testbank.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QEvent>
@@ -9,6 +10,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
@@ -72,9 +74,10 @@ void GlyphWarmUp::start()
 void GlyphWarmUp::collect()
 {
     for (QWidget *control : m_window->findChildren<QWidget *>()) {
-        if (control->isVisible()
-            && (qobject_cast<QPushButton *>(control) || qobject_cast<QLineEdit *>(control)
-                || qobject_cast<QComboBox *>(control)))
+        // A button shown only once the run starts ("?") is drawn too, at the place it has.
+        if ((control->isVisible() || (qobject_cast<QPushButton *>(control) && control->window() == m_window))
+            && (qobject_cast<QPushButton *>(control) || qobject_cast<QRadioButton *>(control)
+                || qobject_cast<QLineEdit *>(control) || qobject_cast<QComboBox *>(control)))
             m_panels.append(control);
     }
     auto add = [this](const QString &name, const QString &text, bool bold = false) {
@@ -82,6 +85,7 @@ void GlyphWarmUp::collect()
             m_items.append({control, text, bold});
     };
     // What the click on "Въведи" shows first.
+    m_captions.insert(u"cmdTest(0)"_s, u"Помощ"_s);
     add(u"cmdTest(0)"_s, u"Помощ"_s);
     add(u"cmdTest(5)"_s, u"?"_s);
     add(u"Text_Dru(0)"_s, u"Генерирам последователността на въпросите"_s);
@@ -126,13 +130,15 @@ void GlyphWarmUp::drawPanels(QWidget *control)
 {
     if (!control || control->width() < 1 || control->height() < 1)
         return;
-    // The option the control paints its panel with (as QPushButton and QLineEdit make it),
-    // to be drawn in the states it is not in.
+    // The option the control paints itself with (as QPushButton, QRadioButton, QLineEdit and
+    // QComboBox make it), to be drawn in the states it is not in.
     QStyleOptionButton buttonOption;
     QStyleOptionFrame lineOption;
     QStyleOptionComboBox comboOption;
     QStyleOption *shown = nullptr;
-    QStyle::PrimitiveElement element = QStyle::PE_PanelButtonCommand;
+    auto *button = qobject_cast<QAbstractButton *>(control);
+    auto *radio = qobject_cast<QRadioButton *>(control);
+    QStringList captions; // a button's caption, and the one the run gives it
     if (auto *combo = qobject_cast<QComboBox *>(control)) {
         // An open list, a pressed or hovered arrow are states of their own: left alone.
         if (combo->view()->isVisible() || combo->underMouse())
@@ -146,22 +152,36 @@ void GlyphWarmUp::drawPanels(QWidget *control)
         comboOption.activeSubControls = QStyle::SC_None;
         comboOption.iconSize = combo->iconSize();
         shown = &comboOption;
-    } else if (auto *button = qobject_cast<QPushButton *>(control)) {
-        buttonOption.initFrom(button);
-        if (button->isFlat())
+    } else if (auto *push = qobject_cast<QPushButton *>(control)) {
+        buttonOption.initFrom(push);
+        if (push->isFlat())
             buttonOption.features |= QStyleOptionButton::Flat;
-        if (button->menu())
+        if (push->menu())
             buttonOption.features |= QStyleOptionButton::HasMenu;
-        if (button->autoDefault())
+        if (push->autoDefault())
             buttonOption.features |= QStyleOptionButton::AutoDefaultButton;
-        if (button->isDefault())
+        if (push->isDefault())
             buttonOption.features |= QStyleOptionButton::DefaultButton;
-        if (button->isDown())
+        if (push->isDown())
             buttonOption.state |= QStyle::State_Sunken;
-        if (button->isChecked())
+        if (push->isChecked())
             buttonOption.state |= QStyle::State_On;
-        if (!button->isFlat() && !button->isDown())
+        if (!push->isFlat() && !push->isDown())
             buttonOption.state |= QStyle::State_Raised;
+        buttonOption.icon = push->icon();
+        buttonOption.iconSize = push->iconSize();
+        captions << push->text();
+        if (const QString later = m_captions.value(push->objectName()); !later.isEmpty() && later != push->text())
+            captions << later;
+        shown = &buttonOption;
+    } else if (radio) {
+        buttonOption.initFrom(radio);
+        if (radio->isDown())
+            buttonOption.state |= QStyle::State_Sunken;
+        buttonOption.state |= radio->isChecked() ? QStyle::State_On : QStyle::State_Off;
+        buttonOption.icon = radio->icon();
+        buttonOption.iconSize = radio->iconSize();
+        captions << radio->text();
         shown = &buttonOption;
     } else if (auto *line = qobject_cast<QLineEdit *>(control)) {
         lineOption.initFrom(line);
@@ -173,55 +193,85 @@ void GlyphWarmUp::drawPanels(QWidget *control)
             lineOption.state |= QStyle::State_ReadOnly;
         lineOption.features = QStyleOptionFrame::None;
         shown = &lineOption;
-        element = QStyle::PE_PanelLineEdit;
     } else {
         return;
     }
     const QStyle::State state = shown->state;
-    QImage image(control->size(), QImage::Format_ARGB32_Premultiplied);
-    QPainter painter(&image);
-    painter.setFont(control->font());
+    const bool drawnAlready = control->isVisible(); // in the state it is in
     // The states a click passes through: a button under the mouse, pressed, with the focus
-    // the press gives it, and released again; a control enabled or disabled by the click.
+    // the press gives it, and released again; an answer chosen or not; a control enabled or
+    // disabled by the click.
     QList<QStyle::State> states;
     for (const bool enabled : {true, false}) {
         for (const bool focused : {false, true}) {
+            if (!enabled && focused && button)
+                continue; // a disabled button gives up the focus
             QStyle::State other = state;
             other.setFlag(QStyle::State_Enabled, enabled);
             other.setFlag(QStyle::State_HasFocus, focused);
-            states << other;
-            if (shown == &buttonOption && enabled && !(buttonOption.features & QStyleOptionButton::Flat)) {
+            QList<QStyle::State> clicks{other};
+            if (button && enabled && !(buttonOption.features & QStyleOptionButton::Flat)) {
                 for (const bool pressed : {false, true}) {
                     QStyle::State clicked = other | QStyle::State_MouseOver;
                     clicked.setFlag(QStyle::State_Sunken, pressed);
-                    clicked.setFlag(QStyle::State_Raised, !pressed);
-                    states << clicked;
+                    if (!radio)
+                        clicked.setFlag(QStyle::State_Raised, !pressed);
+                    clicks << clicked;
                     if (pressed)
-                        states << (clicked & ~QStyle::State_MouseOver);
+                        clicks << (clicked & ~QStyle::State_MouseOver);
+                }
+            }
+            for (QStyle::State click : std::as_const(clicks)) {
+                if (radio) {
+                    for (const bool on : {false, true}) {
+                        click.setFlag(QStyle::State_On, on);
+                        click.setFlag(QStyle::State_Off, !on);
+                        states << click;
+                    }
+                } else {
+                    states << click;
                 }
             }
         }
     }
+    QImage image(control->size(), QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
     for (const QStyle::State other : std::as_const(states)) {
-        if (other == state)
-            continue;
-        shown->state = other;
         const bool enabled = other.testFlag(QStyle::State_Enabled);
         const bool focused = other.testFlag(QStyle::State_HasFocus);
-        // The colours a widget in that state paints with (as QWidget::palette() picks them).
-        shown->palette.setCurrentColorGroup(!enabled ? QPalette::Disabled
-                                            : (shown->state & QStyle::State_Active) || !control->isVisible()
-                                                ? QPalette::Active
-                                                : QPalette::Inactive);
+        // The colours a widget in that state paints with (as QWidget::palette() picks them),
+        // and its painter as the widget starts it: pen, background and font.
+        QPalette palette = control->palette();
+        palette.setCurrentColorGroup(!enabled ? QPalette::Disabled
+                                     : (other & QStyle::State_Active) || !control->isVisible() ? QPalette::Active
+                                                                                               : QPalette::Inactive);
+        shown->palette = palette;
+        shown->state = other;
+        painter.setPen(QPen(palette.brush(control->foregroundRole()), 1));
+        painter.setBackground(palette.brush(control->backgroundRole()));
+        painter.setFont(control->font());
         if (shown == &comboOption) {
+            if (drawnAlready && other == state)
+                continue;
             comboOption.state.setFlag(QStyle::State_Selected, focused && !comboOption.editable);
             control->style()->drawComplexControl(QStyle::CC_ComboBox, &comboOption, &painter, control);
+        } else if (shown == &lineOption) {
+            if (!drawnAlready || other != state)
+                control->style()->drawPrimitive(QStyle::PE_PanelLineEdit, &lineOption, &painter, control);
         } else {
-            control->style()->drawPrimitive(element, shown, &painter, control);
+            // The whole button, as the window's style keeps it, with each of its captions.
+            buttonOption.rect = control->rect();
+            for (const QString &caption : std::as_const(captions)) {
+                if (drawnAlready && other == state && caption == captions.first())
+                    continue;
+                buttonOption.text = caption;
+                control->style()->drawControl(radio ? QStyle::CE_RadioButton : QStyle::CE_PushButton, &buttonOption,
+                                              &painter, control);
+            }
         }
     }
     // A button's icon in each mode its label draws it in (disabled, plain, with the focus).
-    if (auto *button = qobject_cast<QPushButton *>(control); button && !button->icon().isNull()) {
+    if (button && !button->icon().isNull()) {
         for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Active})
             button->icon().pixmap(button->iconSize(), button->devicePixelRatio(), mode);
     }

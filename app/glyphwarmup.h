@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QObject>
@@ -58,7 +59,8 @@ private:
     QWidget *m_window;
     const TestBank &m_bank;
     QList<Item> m_items;
-    QList<QPointer<QWidget>> m_panels; // the push buttons, line edits and combo boxes
+    QList<QPointer<QWidget>> m_panels; // the push and radio buttons, line edits and combo boxes
+    QHash<QString, QString> m_captions; // by button: the caption the run gives it
     qsizetype m_next = 0;
     bool m_started = false;
     QTimer m_idle;

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QStyleOptionButton>
 #include <QStyleOptionFrame>
 #include <QWidget>
 
@@ -131,6 +132,67 @@ bool KeptFrameStyle::drawKeptPanel(const QStyleOption *option, QPainter *painter
         m_panels.move(found, 0);
     }
     painter->drawImage(option->rect.topLeft(), m_panels.first().image);
+    return true;
+}
+
+void KeptFrameStyle::drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                                 const QWidget *widget) const
+{
+    if ((element == CE_PushButton || element == CE_RadioButton) && drawKeptButton(element, option, painter, widget))
+        return;
+    QProxyStyle::drawControl(element, option, painter, widget);
+}
+
+bool KeptFrameStyle::drawKeptButton(ControlElement element, const QStyleOption *option, QPainter *painter,
+                                    const QWidget *widget) const
+{
+    const auto *shown = qstyleoption_cast<const QStyleOptionButton *>(option);
+    const QPaintDevice *device = painter->device();
+    if (!shown || !device || device->devicePixelRatio() != 1.0 || painter->transform().type() > QTransform::TxTranslate
+        || painter->opacity() != 1.0 || painter->compositionMode() != QPainter::CompositionMode_SourceOver
+        || option->rect.isEmpty() || !widget || option->rect != widget->rect())
+        return false;
+    const std::optional<QRgb> beneath = ColourBeneath(widget);
+    if (!beneath)
+        return false;
+    const Button button{option->rect.size(),
+                        int(element),
+                        int(option->state),
+                        int(option->direction),
+                        int(shown->features),
+                        shown->icon.cacheKey(),
+                        shown->iconSize,
+                        *beneath,
+                        shown->text,
+                        painter->font(),
+                        painter->pen(),
+                        painter->background(),
+                        option->palette};
+    qsizetype found = 0;
+    while (found < m_buttons.size() && !(m_buttons[found].button == button))
+        ++found;
+    if (found == m_buttons.size()) {
+        KeptButton kept{button, QImage(button.size, QImage::Format_ARGB32_Premultiplied)};
+        kept.image.fill(QColor::fromRgba(button.beneath));
+        {
+            // As the widget's own painter starts: its font, pen, brush and direction.
+            QPainter drawn(&kept.image);
+            drawn.setFont(painter->font());
+            drawn.setPen(painter->pen());
+            drawn.setBrush(painter->brush());
+            drawn.setBackground(painter->background());
+            drawn.setLayoutDirection(painter->layoutDirection());
+            QStyleOptionButton copy(*shown);
+            copy.rect = QRect(QPoint(0, 0), button.size);
+            QProxyStyle::drawControl(element, &copy, &drawn, widget);
+        }
+        m_buttons.prepend(std::move(kept));
+        if (m_buttons.size() > KeptButtons)
+            m_buttons.removeLast();
+    } else if (found > 0) {
+        m_buttons.move(found, 0);
+    }
+    painter->drawImage(option->rect.topLeft(), m_buttons.first().image);
     return true;
 }
 

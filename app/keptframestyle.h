@@ -2,6 +2,12 @@
 #pragma once
 
 #include <QColor>
+#include <QBrush>
+#include <QFont>
+#include <QPalette>
+#include <QPen>
+#include <QSize>
+#include <QString>
 #include <QImage>
 #include <QList>
 #include <QProxyStyle>
@@ -24,11 +30,18 @@ namespace dlt {
 // background with a solid colour and no other of its children lies beneath), and the drawn
 // panel, opaque, is copied from then on: the same pixels, as the counters change their texts
 // at every question.
+//
+// A push button and a radio button (CE_PushButton, CE_RadioButton: panel or indicator,
+// caption or icon, focus frame) are kept the same way, whole, for each state, caption, icon,
+// font and size, drawn onto the one colour beneath them: a click that enables, presses or
+// releases a button copies it instead of drawing its rounded, antialiased panel and laying
+// out and drawing its caption again.
 class KeptFrameStyle : public QProxyStyle
 {
 public:
     static constexpr int KeptStates = 16;
     static constexpr int KeptPanels = 24;
+    static constexpr int KeptButtons = 128;
     static constexpr int ProbeSide = 8;
 
     // Takes ownership of the base style, as QProxyStyle does.
@@ -36,6 +49,8 @@ public:
 
     void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
                        const QWidget *widget) const override;
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                     const QWidget *widget) const override;
 
 private:
     // Everything of a frame's option that its drawing depends on, but its size.
@@ -62,11 +77,39 @@ private:
         QImage image;
     };
 
+    // Everything of a button's option that its drawing depends on, but its place.
+    struct Button
+    {
+        // The cheap comparisons first: a kept button is looked for at every paint.
+        QSize size;
+        int element = 0;
+        int state = 0;
+        int direction = 0;
+        int features = 0;
+        qint64 icon = 0;
+        QSize iconSize;
+        QRgb beneath = 0;
+        QString text;
+        QFont font;
+        QPen pen;
+        QBrush background;
+        QPalette palette; // by its colours: the answers' buttons each have a palette of their own
+        bool operator==(const Button &) const = default;
+    };
+    struct KeptButton
+    {
+        Button button;
+        QImage image;
+    };
+
     Kept probed(const State &state, const QStyleOption *option, const QWidget *widget) const;
     bool drawKeptPanel(const QStyleOption *option, QPainter *painter, const QWidget *widget) const;
+    bool drawKeptButton(ControlElement element, const QStyleOption *option, QPainter *painter,
+                        const QWidget *widget) const;
 
     mutable QList<Kept> m_kept; // the most recently used first
     mutable QList<Panel> m_panels; // the most recently used first
+    mutable QList<KeptButton> m_buttons; // the most recently used first
 };
 
 } // namespace dlt

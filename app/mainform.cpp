@@ -429,6 +429,10 @@ void MainForm::buildControls()
     m_directionsBox->setStyle(frames);
     for (QLineEdit *line : {m_nameBox, m_counterBox, m_percentBox, m_gradeBox, m_holdBox})
         line->setStyle(frames);
+    for (QPushButton *command : m_commands)
+        command->setStyle(frames);
+    for (int slot = 1; slot <= 6; ++slot)
+        m_choiceButtons[size_t(slot)]->setStyle(frames);
 
     // The boxes' first texts, once the boxes have their design size: a text is laid out for
     // the width of its box, so a text given earlier is laid out twice.

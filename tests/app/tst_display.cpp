@@ -80,6 +80,8 @@ private slots:
     void boxScrollBarsLookAsTheStyleDrawsThem();
     void framesLookAsTheStyleDrawsThem_data();
     void framesLookAsTheStyleDrawsThem();
+    void buttonsLookAsTheStyleDrawsThem_data();
+    void buttonsLookAsTheStyleDrawsThem();
     void warmUpLeavesTheWindowAsItWas();
     void panelsDrawnInTheWarmUpLookAsTheStyleDrawsThem();
     void extensionIconIsTheStylesOwn();
@@ -343,6 +345,72 @@ void TestDisplay::framesLookAsTheStyleDrawsThem()
         edit->setStyle(QApplication::style());
         const QImage expected = surface->grab(place).toImage();
         edit->setStyle(windowStyle);
+        QCOMPARE(drawn, expected);
+        QCOMPARE(again, expected);
+    }
+}
+
+void TestDisplay::buttonsLookAsTheStyleDrawsThem_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("caption"); // "" keeps the button's own
+    QTest::addColumn<bool>("focused");
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<bool>("down");
+    QTest::addColumn<bool>("checked");
+    // A caption, an icon, the bold "?", a caption changed in the run, and an answer's button.
+    for (const QString &button : {u"cmdTest(1)"_s, u"cmdTest(4)"_s, u"cmdTest(5)"_s, u"Otgowor(2)"_s}) {
+        QTest::newRow(qPrintable(button)) << button << QString() << false << true << false << false;
+        QTest::newRow(qPrintable(button + u" with the focus"_s)) << button << QString() << true << true << false << false;
+        QTest::newRow(qPrintable(button + u" disabled"_s)) << button << QString() << false << false << false << false;
+        QTest::newRow(qPrintable(button + u" pressed"_s)) << button << QString() << true << true << true << false;
+    }
+    QTest::newRow("cmdTest(0) as \"Помощ\"") << u"cmdTest(0)"_s << u"Помощ"_s << true << true << false << false;
+    QTest::newRow("Otgowor(2) chosen") << u"Otgowor(2)"_s << QString() << true << true << false << true;
+    QTest::newRow("Otgowor(2) chosen and locked") << u"Otgowor(2)"_s << QString() << false << false << false << true;
+}
+
+// The window's buttons and answers, kept whole for each state, show the pixels the
+// application's style draws, at each size, and again from what they kept.
+void TestDisplay::buttonsLookAsTheStyleDrawsThem()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, caption);
+    QFETCH(bool, focused);
+    QFETCH(bool, enabled);
+    QFETCH(bool, down);
+    QFETCH(bool, checked);
+    WindowFixture w;
+    w.writeConfig(Settings());
+    QVERIFY(w.start());
+    auto *control = w.find<QAbstractButton>(button);
+    QVERIFY(control);
+    QStyle *windowStyle = control->style();
+    QVERIFY(dynamic_cast<KeptFrameStyle *>(windowStyle));
+    QWidget *surface = control->parentWidget();
+    surface->window()->show();
+    control->show();
+    if (!caption.isEmpty())
+        control->setText(caption);
+    control->setEnabled(true);
+    if (checked) {
+        control->setCheckable(true);
+        control->setChecked(true);
+    }
+    if (focused)
+        control->setFocus();
+    control->setDown(down);
+    control->setEnabled(enabled);
+    const QSize designSize = control->size();
+    for (const QSize size : {designSize, designSize + QSize(31, 7), designSize * 2}) {
+        control->resize(size);
+        QCoreApplication::processEvents();
+        const QRect place = control->geometry();
+        const QImage drawn = surface->grab(place).toImage();
+        const QImage again = surface->grab(place).toImage();
+        control->setStyle(QApplication::style());
+        const QImage expected = surface->grab(place).toImage();
+        control->setStyle(windowStyle);
         QCOMPARE(drawn, expected);
         QCOMPARE(again, expected);
     }
