@@ -1,12 +1,17 @@
 // The texts of the window's read-only multi-line boxes.
 #pragma once
 
+#include <QAbstractTextDocumentLayout>
+#include <QFontMetrics>
 #include <QPlainTextEdit>
+#include <QSignalBlocker>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QTextCursor>
 #include <QTextDocument>
+
+#include <cmath>
 
 namespace dlt {
 
@@ -31,12 +36,30 @@ inline void KeepShapedGlyphs(QTextDocument *document)
             layout->setCacheEnabled(true);
 }
 
+// The height the document's text takes from the top of a box that shows it from its first
+// line, margins included (every block is laid out by asking for its rectangle).
+inline qreal TextHeight(QTextDocument *document)
+{
+    QAbstractTextDocumentLayout *layout = document->documentLayout();
+    qreal height = 2 * document->documentMargin();
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+        height += layout->blockBoundingRect(block).height();
+    return height;
+}
+
 inline void SetBoxText(QPlainTextEdit *box, const QString &text)
 {
     QTextDocument *document = box->document();
     const int oldEnd = document->characterCount() - 1;
     const QTextCursor shown = box->textCursor();
     if (!shown.hasSelection()) {
+        // The document's layout asks for the whole box to be drawn again at every change; a
+        // box shown from its first line draws again only the band the old text or the new
+        // one covers, and the empty rest, unchanged, stays as it is.
+        QAbstractTextDocumentLayout *layout = document->documentLayout();
+        QWidget *viewport = box->viewport();
+        const bool fromTop = box->verticalScrollBar()->value() == 0;
+        const qreal oldHeight = fromTop ? TextHeight(document) : viewport->height();
         const bool undo = document->isUndoRedoEnabled();
         document->setUndoRedoEnabled(false); // also forgets what could be undone
         QTextCursor edit(document);
@@ -47,7 +70,15 @@ inline void SetBoxText(QPlainTextEdit *box, const QString &text)
         edit.setPosition(oldEnd, QTextCursor::KeepAnchor);
         edit.removeSelectedText();
         KeepShapedGlyphs(document); // before the edit ends, which lays the new lines out
-        edit.endEditBlock();
+        {
+            const QSignalBlocker wholeBox(layout);
+            edit.endEditBlock();
+        }
+        const qreal newHeight = TextHeight(document);
+        // What the layout would have told the box, but the band for the whole box.
+        emit layout->documentSizeChanged(layout->documentSize());
+        const int band = int(std::ceil(qMax(oldHeight, newHeight))) + QFontMetrics(document->defaultFont()).lineSpacing();
+        viewport->update(QRect(0, 0, viewport->width(), qMin(band, viewport->height())));
         document->setUndoRedoEnabled(undo);
         if (box->textCursor().position() != 0)
             box->setTextCursor(QTextCursor(document));

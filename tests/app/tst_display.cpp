@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPixmapCache>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyleFactory>
 
@@ -87,6 +88,8 @@ private slots:
     void extensionIconIsTheStylesOwn();
     void newTextLeavesTheBoxAsSetPlainTextDoes_data();
     void newTextLeavesTheBoxAsSetPlainTextDoes();
+    void newTextLeavesNoTraceOnScreen_data();
+    void newTextLeavesNoTraceOnScreen();
     void scrolledExplanationShowsTheNextTextFromItsTop();
 };
 
@@ -584,6 +587,43 @@ void TestDisplay::newTextLeavesTheBoxAsSetPlainTextDoes()
     }
     QCoreApplication::processEvents();
     QCOMPARE(box->grab().toImage(), reference->grab().toImage());
+}
+
+void TestDisplay::newTextLeavesNoTraceOnScreen_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<bool>("scrolled"); // the old text scrolled to its end
+    const QString tall = Lines(40, u"ред"_s);
+    QTest::newRow("many lines give way to one") << Lines(6, u"стар"_s) << u"нов"_s << false;
+    QTest::newRow("one line gives way to many") << u"стар"_s << Lines(6, u"нов"_s) << false;
+    QTest::newRow("a text fills an empty box") << QString() << Lines(3, u"нов"_s) << false;
+    QTest::newRow("a text leaves the box empty") << Lines(3, u"стар"_s) << QString() << false;
+    QTest::newRow("a long line, broken, gives way to a short one")
+        << QString(u"дълъг ред "_s).repeated(30) << u"кратък"_s << false;
+    QTest::newRow("a scrolled text gives way to a short one") << tall << u"кратък"_s << true;
+    QTest::newRow("a text too tall for the box gives way to another") << tall << Lines(30, u"нов"_s) << false;
+}
+
+// A new text draws again only the band of the box its lines or the old ones cover: what the
+// screen shows then is what the box draws afresh, with no trace of the old text.
+void TestDisplay::newTextLeavesNoTraceOnScreen()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QFETCH(bool, scrolled);
+    auto box = MakeBox();
+    box->resize(300, 200);
+    SetBoxText(box.get(), before);
+    if (scrolled)
+        box->verticalScrollBar()->setValue(box->verticalScrollBar()->maximum());
+    QCoreApplication::processEvents();
+    SetBoxText(box.get(), after);
+    QCoreApplication::processEvents();
+    const QImage onScreen = box->screen()->grabWindow(box->winId()).toImage();
+    const QImage fresh = box->grab().toImage();
+    QVERIFY(!onScreen.isNull());
+    QCOMPARE(onScreen.convertToFormat(fresh.format()), fresh);
 }
 
 // The explanation box takes every help text from its first line, however far the previous
