@@ -1,6 +1,8 @@
 #include "app/glyphwarmup.h"
 
+#include "app/boxtext.h"
 #include "bank/testbank.h"
+#include "ui/textbox.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -28,6 +30,9 @@ namespace {
 constexpr int TextsPerTurn = 3;
 // The start when the student does not register at once.
 constexpr int StartAfterShownMs = 1000;
+// The questions' texts as the run shows them are laid out this long after the first one is
+// shown, while the student reads it.
+constexpr int PrepareAfterShownMs = 1000;
 
 // What the counters, the percentage, the time and the choices' marks are made of.
 const auto Marks = u"0123456789 №/%.,:;-*()[]? tTs ABCDEFabcdef АБВГДЕабвгде IVXivx"_s;
@@ -69,6 +74,22 @@ void GlyphWarmUp::start()
     m_started = true;
     collect();
     m_idle.start();
+}
+
+void GlyphWarmUp::prepareQuestions(const QStringList &shownTexts)
+{
+    auto *box = m_window->findChild<TextBox *>(u"Text_otg(0)"_s);
+    if (!box || box->smallestFontShare() <= 0)
+        return; // a box that keeps its font lays a text out once anyway
+    // While the student reads the first question: a moment after it is shown.
+    QTimer::singleShot(PrepareAfterShownMs, this, [this, box = QPointer<TextBox>(box), shownTexts] {
+        if (!box)
+            return;
+        for (const QString &text : shownTexts)
+            m_items.append({box.data(), text, false});
+        if (m_started && !m_idle.isActive())
+            m_idle.start();
+    });
 }
 
 void GlyphWarmUp::collect()
@@ -122,7 +143,9 @@ void GlyphWarmUp::step()
         m_idle.stop();
         m_items.clear();
         m_items.squeeze();
+        m_next = 0;
         m_scratch = QImage();
+        m_twins.clear();
     }
 }
 
@@ -282,6 +305,21 @@ void GlyphWarmUp::draw(const Item &item)
     QWidget *control = item.control;
     if (!control)
         return;
+    // A box that shows a long text in a smaller font finds that font by laying the text out
+    // in one size after another, each a font of its own to load; its twin does all that here,
+    // and draws the text as the box will.
+    if (auto *box = qobject_cast<TextBox *>(control); box && box->smallestFontShare() > 0) {
+        std::unique_ptr<TextBox> &twin = m_twins[box];
+        if (!twin)
+            twin = box->twin();
+        QFont font = box->font();
+        font.setBold(font.bold() || item.bold);
+        twin->setFont(font);
+        SetBoxText(twin.get(), item.text);
+        QImage drawn(twin->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+        twin->viewport()->render(&drawn);
+        return;
+    }
     QFont font = control->font();
     if (item.bold)
         font.setBold(true);

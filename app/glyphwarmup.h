@@ -10,11 +10,15 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <map>
+#include <memory>
+
 class QWidget;
 
 namespace dlt {
 
 class TestBank;
+class TextBox;
 
 // The first time a text is shown in a font, the toolkit shapes it and rasterises each of its
 // glyphs (at each fraction of a pixel it falls on) and keeps them; the click that shows the
@@ -38,7 +42,11 @@ public:
 
     // Starts the work (once); it then goes on by itself whenever the program is idle.
     void start();
-    bool finished() const { return m_started && m_next >= m_items.size(); }
+    // Lays out ahead, while the student reads, the question box's texts as the run will show
+    // them (with their positions), so that a box that fits a long text in a smaller font
+    // finds that font at once when the question comes.
+    void prepareQuestions(const QStringList &shownTexts);
+    bool finished() const { return m_started && m_panels.isEmpty() && m_next >= m_items.size(); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -65,6 +73,7 @@ private:
     bool m_started = false;
     QTimer m_idle;
     QImage m_scratch;
+    std::map<QWidget *, std::unique_ptr<TextBox>> m_twins; // of the boxes that fit their texts
 };
 
 } // namespace dlt

@@ -238,7 +238,7 @@ MainForm::MainForm(Platform &platform, const TestBank &bank, QWidget *parent)
     buildControls();
     buildMenus();
     new FirstShow(this);
-    new GlyphWarmUp(this, bank);
+    m_warmUp = new GlyphWarmUp(this, bank);
 }
 
 MainForm::~MainForm() = default;
@@ -641,11 +641,15 @@ void MainForm::forward(Gesture gesture)
 void MainForm::onCommand(Command command)
 {
     switch (command) {
-    case Command::Enter:
+    case Command::Enter: {
+        const bool registered = m_session.registered();
         forward([this] {
             m_session.enter({m_classCombo->currentText(), m_numberCombo->currentText(), m_nameBox->text()});
         });
+        if (!registered && m_session.registered())
+            m_warmUp->prepareQuestions(m_session.questionBoxTexts());
         break;
+    }
     case Command::Evaluate:
         forward([this] { m_session.evaluate(); });
         break;

@@ -28,6 +28,8 @@ class QTimer;
 
 namespace dlt {
 
+class GlyphWarmUp;
+
 class Platform;
 class TestBank;
 class ProportionalLayout;
@@ -149,6 +151,7 @@ private:
     std::array<QRadioButton *, 7> m_choiceButtons{};  // Otgowor(1..6); 0 unused
     QButtonGroup *m_answerGroup = nullptr;
     QFrame *m_answerFrame = nullptr;                  // Frame1
+    GlyphWarmUp *m_warmUp = nullptr; // owned as a child
     std::array<QPushButton *, CommandCount> m_commands{}; // cmdTest(0..5)
     QLabel *m_timeLabel = nullptr;                    // Label1(0)
     QLabel *m_fontCaption = nullptr;                  // Label1(1)

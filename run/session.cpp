@@ -336,6 +336,18 @@ void RunSession::loadQuestion()
     showQuestion();
 }
 
+QStringList RunSession::questionBoxTexts() const
+{
+    QStringList texts;
+    if (!m_registered || m_run.OrderStep == 0)
+        return texts;
+    for (int position = 1; position <= m_run.QuestionCount; ++position) {
+        const int q = QuestionOrder(m_run.OrderStep, m_run.OrderOffset, m_run.QuestionCount, position);
+        texts << QuestionBoxText(position, m_bank.questionText(q));
+    }
+    return texts;
+}
+
 void RunSession::showQuestion()
 {
     const int q = m_run.counters.CurrentQuestion;

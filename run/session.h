@@ -167,6 +167,9 @@ public:
     const Settings &settings() const { return m_settings; }
     const GradeScale &gradeScale() const { return m_grades; }
     const RunState &run() const { return m_run; }
+    // The question box's text at each position of the run, from the first, as it is shown
+    // there; empty before the order of the questions is drawn.
+    QStringList questionBoxTexts() const;
     const RibbonGeometry &ribbons() const { return m_ribbons; }
     const LayoutRatios &layoutRatios() const { return m_ratios; }
     quint8 driveType() const { return m_driveType; }

@@ -4,7 +4,10 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QMimeData>
+#include <QCoreApplication>
 #include <QMouseEvent>
+#include <QResizeEvent>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -12,12 +15,42 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 namespace dlt {
 
 TextBox::TextBox(QWidget *parent)
     : QPlainTextEdit(parent)
 {
     connect(document(), &QTextDocument::contentsChanged, this, &TextBox::fitText);
+}
+
+std::unique_ptr<TextBox> TextBox::twin() const
+{
+    auto box = std::make_unique<TextBox>();
+    box->setAttribute(Qt::WA_DontShowOnScreen);
+    box->setStyle(style());
+    box->setPalette(palette());
+    box->setFrameStyle(frameStyle());
+    box->setVerticalScrollBarPolicy(verticalScrollBarPolicy());
+    box->setHorizontalScrollBarPolicy(horizontalScrollBarPolicy());
+    box->verticalScrollBar()->setStyle(verticalScrollBar()->style());
+    box->setReadOnly(isReadOnly());
+    box->setLineWrapMode(lineWrapMode());
+    box->setWordWrapMode(wordWrapMode());
+    box->document()->setDocumentMargin(document()->documentMargin());
+    box->document()->setDefaultTextOption(document()->defaultTextOption());
+    box->setFont(font());
+    box->m_smallestShare = m_smallestShare;
+    box->m_fits = m_fits; // what either fits, the other knows
+    box->resize(size());
+    // Laid out without being shown: the viewport takes its place, the text its width (a
+    // hidden widget is told of a new size only when it is shown).
+    QResizeEvent resized(box->size(), QSize());
+    QCoreApplication::sendEvent(box.get(), &resized);
+    QResizeEvent viewportResized(box->viewport()->size(), QSize());
+    QCoreApplication::sendEvent(box->viewport(), &viewportResized);
+    return box;
 }
 
 void TextBox::setCopyLocked(bool locked)
@@ -117,6 +150,19 @@ void TextBox::fitText()
         return;
     m_fitting = true;
     QFont shown = font();
+    // A text fitted before in this font and size (by this box or its twin) takes its font
+    // at once: each size tried is a layout of the whole text.
+    const QString key = m_smallestShare > 0 ? u"%1|%2x%3|%4|"_s.arg(shown.toString())
+                                                   .arg(viewport()->width())
+                                                   .arg(viewport()->height())
+                                                   .arg(m_smallestShare)
+                                               + toPlainText()
+                                         : QString();
+    if (const auto fitted = m_fits->constFind(key); !key.isEmpty() && fitted != m_fits->cend()) {
+        showInFont(*fitted);
+        m_fitting = false;
+        return;
+    }
     showInFont(shown);
     const double points = shown.pointSizeF();
     if (m_smallestShare > 0 && points > 0 && !showsWhole()) {
@@ -131,6 +177,11 @@ void TextBox::fitText()
             if (showsWhole())
                 break;
         }
+    }
+    if (!key.isEmpty()) {
+        if (m_fits->size() >= KeptFits)
+            m_fits->clear();
+        m_fits->insert(key, shown);
     }
     m_fitting = false;
 }

@@ -2,7 +2,11 @@
 #pragma once
 
 #include <QFont>
+#include <QHash>
+#include <QString>
 #include <QPlainTextEdit>
+
+#include <memory>
 
 class QMimeData;
 
@@ -35,6 +39,10 @@ public:
     // The font the text is laid out in: font(), or a smaller one that fits the text.
     QFont shownFont() const;
 
+    // A box of its own, never shown, that lays out and draws a text as this one would in
+    // its present size, font and style (the smaller font a long text takes among them).
+    std::unique_ptr<TextBox> twin() const;
+
     // What a copy, the X11 selection or a drag would carry of the selection: nothing while
     // the copy lock is on.
     QMimeData *createMimeDataFromSelection() const override;
@@ -52,7 +60,11 @@ private:
     bool showsWhole() const;
     void showInFont(const QFont &font);
 
+    static constexpr qsizetype KeptFits = 512;
+
     bool m_copyLocked = true;
+    // The fonts texts were fitted in, by font, viewport size, share and text.
+    std::shared_ptr<QHash<QString, QFont>> m_fits = std::make_shared<QHash<QString, QFont>>();
     double m_smallestShare = 0;
     bool m_fitting = false;
 };

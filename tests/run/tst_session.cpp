@@ -315,11 +315,18 @@ void TestSession::registration()
 void TestSession::startQuestionAndBankOrder()
 {
     Run inOrder(With({{Setting::GoingBack, 1}}));
-    QVERIFY(inOrder.registered());
+    QVERIFY(inOrder.start());
+    QVERIFY(inOrder.session.questionBoxTexts().isEmpty()); // no order yet
+    inOrder.session.enter(Student);
     Run fromFour(With({{Setting::StartQuestion, 4}, {Setting::QuestionOrder, 1}, {Setting::GoingBack, 1}}));
     QVERIFY(fromFour.registered());
     QList<int> seen, seenFromFour;
+    // The texts told ahead are those each position then shows.
+    const QStringList ahead = inOrder.session.questionBoxTexts(), aheadFromFour = fromFour.session.questionBoxTexts();
+    QCOMPARE(ahead.size(), 6);
     for (int i = 0; i < 6; ++i) {
+        QCOMPARE(inOrder.view.screen.question, ahead.value(i));
+        QCOMPARE(fromFour.view.screen.question, aheadFromFour.value(i));
         seen << inOrder.question();
         seenFromFour << fromFour.question();
         inOrder.session.choose(1);

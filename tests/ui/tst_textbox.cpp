@@ -10,6 +10,9 @@
 #include <QScrollBar>
 #include <QStyleHints>
 #include <QTest>
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
+#include <QTextLayout>
 
 #include <memory>
 
@@ -75,6 +78,21 @@ bool PlainBoxScrolls(const TextBox &like, const QFont &font)
     return box.verticalScrollBar()->maximum() > 0;
 }
 
+// Where a box breaks its text into lines, and how wide each line is.
+QStringList Lines(const TextBox &box)
+{
+    QStringList lines;
+    QAbstractTextDocumentLayout *layout = box.document()->documentLayout();
+    for (QTextBlock block = box.document()->begin(); block.isValid(); block = block.next()) {
+        layout->blockBoundingRect(block); // laid out when first asked for
+        for (int i = 0; i < block.layout()->lineCount(); ++i) {
+            const QTextLine line = block.layout()->lineAt(i);
+            lines << u"%1+%2 %3"_s.arg(block.position() + line.textStart()).arg(line.textLength()).arg(line.naturalTextWidth());
+        }
+    }
+    return lines;
+}
+
 QString Lines(int count)
 {
     QStringList lines;
@@ -99,6 +117,8 @@ private slots:
     void longTextIsShownSmaller_data();
     void longTextIsShownSmaller();
     void fitFollowsSizeAndFont();
+    void twinShowsATextAsTheBoxDoes_data() { longTextIsShownSmaller_data(); }
+    void twinShowsATextAsTheBoxDoes();
 };
 
 void TextBoxTest::copyLockKeepsTheTextOffTheClipboard_data()
@@ -253,6 +273,26 @@ void TextBoxTest::fitFollowsSizeAndFont()
     // A new text is fitted as it comes.
     box->setPlainText(Lines(2));
     QCOMPARE(ShownPixels(*box), FontPixels(20));
+}
+
+// A twin made at one text lays out and draws each later text as the box does: the same
+// shown font, the same pixels.
+void TextBoxTest::twinShowsATextAsTheBoxDoes()
+{
+    QFETCH(QString, text);
+    QFETCH(double, share);
+    const auto box = MakeBox(true, Lines(1));
+    box->resize(260, box->height());
+    box->setSmallestFontShare(share);
+    QCoreApplication::sendPostedEvents();
+    const std::unique_ptr<TextBox> twin = box->twin();
+    QVERIFY(!twin->isVisible());
+    twin->setPlainText(text);
+    box->setPlainText(text);
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(twin->shownFont(), box->shownFont());
+    QCOMPARE(twin->viewport()->size(), box->viewport()->size());
+    QCOMPARE(Lines(*twin), Lines(*box));
 }
 
 QTEST_MAIN(TextBoxTest)
