@@ -186,9 +186,12 @@ bool KeptFrameStyle::drawKeptButton(ControlElement element, const QStyleOption *
             copy.rect = QRect(QPoint(0, 0), button.size);
             QProxyStyle::drawControl(element, &copy, &drawn, widget);
         }
+        m_buttonBytes += kept.image.sizeInBytes();
         m_buttons.prepend(std::move(kept));
-        if (m_buttons.size() > KeptButtons)
+        while (m_buttons.size() > 1 && m_buttonBytes > KeptButtonBytes) {
+            m_buttonBytes -= m_buttons.last().image.sizeInBytes();
             m_buttons.removeLast();
+        }
     } else if (found > 0) {
         m_buttons.move(found, 0);
     }

@@ -41,7 +41,8 @@ class KeptFrameStyle : public QProxyStyle
 public:
     static constexpr int KeptStates = 16;
     static constexpr int KeptPanels = 24;
-    static constexpr int KeptButtons = 128;
+    // The kept buttons' images together: about 120 buttons of a 1920 x 1080 window.
+    static constexpr qsizetype KeptButtonBytes = 4 * 1024 * 1024;
     static constexpr int ProbeSide = 8;
 
     // Takes ownership of the base style, as QProxyStyle does.
@@ -110,6 +111,7 @@ private:
     mutable QList<Kept> m_kept; // the most recently used first
     mutable QList<Panel> m_panels; // the most recently used first
     mutable QList<KeptButton> m_buttons; // the most recently used first
+    mutable qsizetype m_buttonBytes = 0;
 };
 
 } // namespace dlt
