@@ -117,6 +117,15 @@ private:
             for (int y = 0; y < rows; ++y)
                 std::memcpy(image.scanLine(firstRow + y), band.constScanLine(y), size_t(image.bytesPerLine()));
         }
+        // A bar the style draws opaque, as it draws its groove, is copied, not blended.
+        bool opaque = true;
+        for (int y = 0; y < image.height() && opaque; ++y) {
+            const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+            for (int x = 0; x < image.width() && opaque; ++x)
+                opaque = qAlpha(line[x]) == 255;
+        }
+        if (opaque)
+            image.reinterpretAsFormat(QImage::Format_RGB32);
         return image;
     }
 

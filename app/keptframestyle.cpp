@@ -125,6 +125,7 @@ bool KeptFrameStyle::drawKeptPanel(const QStyleOption *option, QPainter *painter
             copy.rect = QRect(QPoint(0, 0), size);
             QProxyStyle::drawPrimitive(PE_PanelLineEdit, &copy, &drawn, widget);
         }
+        panel.image.reinterpretAsFormat(QImage::Format_RGB32); // opaque: copied, not blended
         m_panels.prepend(std::move(panel));
         if (m_panels.size() > KeptPanels)
             m_panels.removeLast();
@@ -186,6 +187,7 @@ bool KeptFrameStyle::drawKeptButton(ControlElement element, const QStyleOption *
             copy.rect = QRect(QPoint(0, 0), button.size);
             QProxyStyle::drawControl(element, &copy, &drawn, widget);
         }
+        kept.image.reinterpretAsFormat(QImage::Format_RGB32); // opaque: copied, not blended
         m_buttonBytes += kept.image.sizeInBytes();
         m_buttons.prepend(std::move(kept));
         while (m_buttons.size() > 1 && m_buttonBytes > KeptButtonBytes) {
