@@ -6,6 +6,7 @@
 #include <QList>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QPalette>
 #include <QProxyStyle>
 #include <QStyleOptionSlider>
 
@@ -66,14 +67,16 @@ public:
     }
 
 private:
-    // Everything of a bar's option that its drawing depends on; not its place.
+    // Everything of a bar's option that its drawing depends on; not its place. The palette by
+    // its colours: each box resolves a palette of its own, and the bars of boxes of one size
+    // and colours are one bar.
     struct State
     {
         QSize size;
         qreal ratio = 1;
         int flags = 0;
         int direction = 0;
-        qint64 palette = 0;
+        QPalette palette;
         int orientation = 0;
         int minimum = 0, maximum = 0, position = 0, value = 0, pageStep = 0, singleStep = 0;
         bool upsideDown = false;
@@ -92,7 +95,7 @@ private:
     static State stateOf(const QStyleOptionSlider &o, qreal ratio)
     {
         const bool still = o.minimum == o.maximum;
-        return State{o.rect.size(), ratio, int(o.state), int(o.direction), o.palette.cacheKey(), int(o.orientation),
+        return State{o.rect.size(), ratio, int(o.state), int(o.direction), o.palette, int(o.orientation),
                      o.minimum, o.maximum, still ? o.minimum : o.sliderPosition, still ? o.minimum : o.sliderValue,
                      still ? 0 : o.pageStep, still ? 0 : o.singleStep,
                      o.upsideDown, int(o.subControls), int(o.activeSubControls)};

@@ -178,6 +178,7 @@ struct BarState
     bool enabled = true;
     bool pressSlider = false;
     int pageStep = 10;
+    QColor colour; // of the bar's palette (its window and button roles); none: the application's
 };
 
 // A scroll bar in the given state, drawn by the given style, as the window shows it.
@@ -190,6 +191,12 @@ QImage DrawnBar(const BarState &state, QStyle *style)
     bar.setPageStep(state.pageStep);
     bar.setValue(state.value);
     bar.setEnabled(state.enabled);
+    if (state.colour.isValid()) {
+        QPalette palette = bar.palette();
+        palette.setColor(QPalette::Window, state.colour);
+        palette.setColor(QPalette::Button, state.colour);
+        bar.setPalette(palette);
+    }
     bar.resize(state.size);
     bar.show();
     if (state.pressSlider) {
@@ -272,6 +279,10 @@ void TestDisplay::keptScrollBarFollowsItsState()
         {Qt::Vertical, QSize(16, 200), 0, 0, true, false},  {Qt::Vertical, QSize(16, 200), 30, 0, true, false},
         {Qt::Vertical, QSize(16, 200), 30, 29, true, false}, {Qt::Vertical, QSize(16, 200), 30, 29, false, false},
         {Qt::Vertical, QSize(16, 201), 30, 29, false, false}, {Qt::Vertical, QSize(16, 200), 0, 0, true, false},
+        // Each bar resolves a palette of its own; other colours are another bar.
+        {Qt::Vertical, QSize(16, 200), 0, 0, true, false, 10, QColor(0x30, 0x60, 0x90)},
+        {Qt::Vertical, QSize(16, 200), 0, 0, true, false, 10, QColor(0x90, 0x60, 0x30)},
+        {Qt::Vertical, QSize(16, 200), 0, 0, true, false},
     };
     QImage previous;
     for (const BarState &state : states) {
