@@ -322,7 +322,7 @@ void TestDisplay::framesLookAsTheStyleDrawsThem_data()
     QTest::addColumn<bool>("enabled");
     QTest::addColumn<QList<QSize>>("sizes");
     const QList<QSize> textBoxSizes{QSize(300, 120), QSize(301, 57), QSize(1500, 33)};
-    const QList<QSize> lineEditSizes{QSize(300, 40), QSize(301, 27), QSize(1200, 33)};
+    const QList<QSize> lineEditSizes{QSize(300, 40), QSize(301, 27), QSize(1200, 33), QSize(34, 27), QSize(35, 40)};
     for (const QString &box : {u"Text_otg(0)"_s, u"Text_otg(3)"_s, u"Text_otg(7)"_s, u"Text_Dru(5)"_s, u"Text_Dru(0)"_s,
                                u"Text_Dru(1)"_s, u"Text_Dru(4)"_s}) {
         const QList<QSize> sizes = box.startsWith(u"Text_otg") || box == u"Text_Dru(5)" ? textBoxSizes : lineEditSizes;
