@@ -50,7 +50,7 @@ public:
         while (kept < m_kept.size() && !(m_kept[kept].state == state))
             ++kept;
         if (kept == m_kept.size()) {
-            m_kept.prepend(Kept{state, drawn(*slider, ratio, widget)});
+            m_kept.prepend(Kept{state, lengthened(*slider, ratio, widget)});
             if (m_kept.size() > KeptBars)
                 m_kept.removeLast();
             kept = 0;
@@ -99,6 +99,35 @@ private:
                      o.minimum, o.maximum, still ? o.minimum : o.sliderPosition, still ? o.minimum : o.sliderValue,
                      still ? 0 : o.pageStep, still ? 0 : o.singleStep,
                      o.upsideDown, int(o.subControls), int(o.activeSubControls)};
+    }
+
+    // A tall bar with nothing to scroll is the same in every row between its ends (its arrow
+    // buttons and the ends of the slider, which fills the groove), so it is drawn short,
+    // StillEnd rows at either end around a middle of three, and lengthened by repeating the
+    // middle row. Where the short bar's middle rows differ, the bar is drawn at its length.
+    QImage lengthened(const QStyleOptionSlider &option, qreal ratio, const QWidget *widget) const
+    {
+        constexpr int StillEnd = 24;
+        constexpr int ShortRows = 2 * StillEnd + 3;
+        if (option.minimum != option.maximum || option.orientation != Qt::Vertical
+            || option.rect.height() < ShortRows + 8)
+            return drawn(option, ratio, widget);
+        QStyleOptionSlider shorter(option);
+        shorter.rect.setHeight(ShortRows);
+        const QImage part = drawn(shorter, ratio, widget);
+        const int end = int(StillEnd * ratio);
+        const auto rowBytes = size_t(part.bytesPerLine());
+        for (int y = end + 1; y < part.height() - end; ++y) {
+            if (std::memcmp(part.constScanLine(y), part.constScanLine(end), rowBytes) != 0)
+                return drawn(option, ratio, widget);
+        }
+        QImage image(part.width(), int(option.rect.height() * ratio), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        for (int y = 0; y < image.height(); ++y) {
+            const int from = y < end ? y : y >= image.height() - end ? y - image.height() + part.height() : end;
+            std::memcpy(image.scanLine(y), part.constScanLine(from), rowBytes);
+        }
+        return image;
     }
 
     // The bar at the top left of an image of its size, drawn a band at a time.

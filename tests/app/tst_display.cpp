@@ -236,6 +236,10 @@ void TestDisplay::bandedScrollBarLooksAsTheStyleDrawsIt_data()
     QTest::newRow("a tall bar half way") << vertical << QSize(16, 300) << 40 << 20 << true << false << 10;
     QTest::newRow("a tall bar at its end") << vertical << QSize(16, 301) << 40 << 40 << true << false << 10;
     QTest::newRow("a tall bar with nothing to scroll") << vertical << QSize(16, 250) << 0 << 0 << true << false << 10;
+    QTest::newRow("a bar with nothing to scroll, a little taller than its ends")
+        << vertical << QSize(16, 59) << 0 << 0 << true << false << 10;
+    QTest::newRow("a disabled bar with nothing to scroll") << vertical << QSize(16, 251) << 0 << 0 << false << false << 10;
+    QTest::newRow("a wide bar with nothing to scroll") << vertical << QSize(31, 400) << 0 << 0 << true << false << 10;
     // A text box's page step is the number of lines it shows: a bar kept from the row above
     // stands for these.
     QTest::newRow("nothing to scroll, a page of one line") << vertical << QSize(16, 250) << 0 << 0 << true << false << 1;
