@@ -19,6 +19,7 @@
 #include "ui/ribbonshape.h"
 #include "ui/textbox.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
@@ -40,6 +41,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QThreadPool>
 #include <QScreen>
 #include <QStyle>
@@ -122,13 +124,20 @@ void SetFirstText(QPlainTextEdit *box, const QString &text)
     QTextCursor edit(document);
     edit.insertText(u" "_s);
     box->setTextCursor(QTextCursor(document));
-    edit.beginEditBlock(); // within it, moving a cursor lays out nothing
-    edit.insertText(text);
-    edit.setPosition(0);
-    edit.setPosition(1, QTextCursor::KeepAnchor);
-    edit.removeSelectedText();
-    KeepShapedGlyphs(document);
-    edit.endEditBlock();
+    {
+        // The layout would ask the box to draw each changed line again, which lays it out.
+        QAbstractTextDocumentLayout *layout = document->documentLayout();
+        const QSignalBlocker quiet(layout);
+        edit.beginEditBlock(); // within it, moving a cursor lays out nothing
+        edit.insertText(text);
+        edit.setPosition(0);
+        edit.setPosition(1, QTextCursor::KeepAnchor);
+        edit.removeSelectedText();
+        KeepShapedGlyphs(document);
+        edit.endEditBlock();
+        emit layout->documentSizeChanged(layout->documentSize());
+    }
+    box->viewport()->update();
     document->setUndoRedoEnabled(undo);
     document->setModified(false);
 }
