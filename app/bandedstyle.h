@@ -6,6 +6,7 @@
 #include <QList>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QPalette>
 #include <QProxyStyle>
 #include <QStyleOptionSlider>
 
@@ -49,7 +50,7 @@ public:
         while (kept < m_kept.size() && !(m_kept[kept].state == state))
             ++kept;
         if (kept == m_kept.size()) {
-            m_kept.prepend(Kept{state, drawn(*slider, ratio, widget)});
+            m_kept.prepend(Kept{state, lengthened(*slider, ratio, widget)});
             if (m_kept.size() > KeptBars)
                 m_kept.removeLast();
             kept = 0;
@@ -66,14 +67,16 @@ public:
     }
 
 private:
-    // Everything of a bar's option that its drawing depends on; not its place.
+    // Everything of a bar's option that its drawing depends on; not its place. The palette by
+    // its colours: each box resolves a palette of its own, and the bars of boxes of one size
+    // and colours are one bar.
     struct State
     {
         QSize size;
         qreal ratio = 1;
         int flags = 0;
         int direction = 0;
-        qint64 palette = 0;
+        QPalette palette;
         int orientation = 0;
         int minimum = 0, maximum = 0, position = 0, value = 0, pageStep = 0, singleStep = 0;
         bool upsideDown = false;
@@ -92,10 +95,39 @@ private:
     static State stateOf(const QStyleOptionSlider &o, qreal ratio)
     {
         const bool still = o.minimum == o.maximum;
-        return State{o.rect.size(), ratio, int(o.state), int(o.direction), o.palette.cacheKey(), int(o.orientation),
+        return State{o.rect.size(), ratio, int(o.state), int(o.direction), o.palette, int(o.orientation),
                      o.minimum, o.maximum, still ? o.minimum : o.sliderPosition, still ? o.minimum : o.sliderValue,
                      still ? 0 : o.pageStep, still ? 0 : o.singleStep,
                      o.upsideDown, int(o.subControls), int(o.activeSubControls)};
+    }
+
+    // A tall bar with nothing to scroll is the same in every row between its ends (its arrow
+    // buttons and the ends of the slider, which fills the groove), so it is drawn short,
+    // StillEnd rows at either end around a middle of three, and lengthened by repeating the
+    // middle row. Where the short bar's middle rows differ, the bar is drawn at its length.
+    QImage lengthened(const QStyleOptionSlider &option, qreal ratio, const QWidget *widget) const
+    {
+        constexpr int StillEnd = 24;
+        constexpr int ShortRows = 2 * StillEnd + 3;
+        if (option.minimum != option.maximum || option.orientation != Qt::Vertical
+            || option.rect.height() < ShortRows + 8)
+            return drawn(option, ratio, widget);
+        QStyleOptionSlider shorter(option);
+        shorter.rect.setHeight(ShortRows);
+        const QImage part = drawn(shorter, ratio, widget);
+        const int end = int(StillEnd * ratio);
+        const auto rowBytes = size_t(part.bytesPerLine());
+        for (int y = end + 1; y < part.height() - end; ++y) {
+            if (std::memcmp(part.constScanLine(y), part.constScanLine(end), rowBytes) != 0)
+                return drawn(option, ratio, widget);
+        }
+        QImage image(part.width(), int(option.rect.height() * ratio), part.format()); // opaque or not, as the short bar
+        image.setDevicePixelRatio(ratio);
+        for (int y = 0; y < image.height(); ++y) {
+            const int from = y < end ? y : y >= image.height() - end ? y - image.height() + part.height() : end;
+            std::memcpy(image.scanLine(y), part.constScanLine(from), rowBytes);
+        }
+        return image;
     }
 
     // The bar at the top left of an image of its size, drawn a band at a time.

@@ -1,6 +1,7 @@
 #include "app/glyphwarmup.h"
 
 #include "app/boxtext.h"
+#include "app/permutationtables.h"
 #include "bank/testbank.h"
 #include "ui/textbox.h"
 
@@ -72,6 +73,7 @@ void GlyphWarmUp::start()
     if (m_started || !m_window->isVisible())
         return;
     m_started = true;
+    PermutationTables(); // the reveal's tile orders, built once, before the first reveal
     collect();
     m_idle.start();
 }

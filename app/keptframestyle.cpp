@@ -8,15 +8,82 @@
 #include <QStyleOptionFrame>
 #include <QWidget>
 
+#include <algorithm>
 #include <optional>
 
 namespace dlt {
+
+namespace {
+
+// A line edit's or a push button's panel as `draw` draws it at a rectangle of the image's size,
+// onto the colour beneath it. A panel is the same in every column away from its ends (the rounded corners and
+// the ends of the lines along its edges lie within a few pixels of them), so a wide one is
+// drawn narrow, PanelEnd columns at either end around a middle of three, and widened by
+// repeating the middle column: the antialiased outline of a wide panel costs more to fill
+// than all the rest of a line edit's first paint. Where the narrow panel's middle columns
+// differ (a style that draws across the whole panel), the panel is drawn at its size.
+template<typename Draw>
+QImage DrawnPanel(const QSize size, const QRgb beneath, const Draw &draw)
+{
+    constexpr int PanelEnd = 12;
+    constexpr int NarrowWidth = 2 * PanelEnd + 3;
+    const auto drawnAt = [&](const QSize at) {
+        QImage image(at, QImage::Format_ARGB32_Premultiplied);
+        image.fill(QColor::fromRgba(beneath));
+        QPainter painter(&image);
+        draw(painter, QRect(QPoint(0, 0), at));
+        painter.end();
+        return image;
+    };
+    if (size.width() < NarrowWidth + 8)
+        return drawnAt(size);
+    const QImage narrow = drawnAt(QSize(NarrowWidth, size.height()));
+    for (int y = 0; y < narrow.height(); ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(narrow.constScanLine(y));
+        if (row[PanelEnd] != row[PanelEnd + 1] || row[PanelEnd] != row[PanelEnd + 2])
+            return drawnAt(size);
+    }
+    QImage wide(size, QImage::Format_ARGB32_Premultiplied);
+    const int right = size.width() - PanelEnd;
+    for (int y = 0; y < size.height(); ++y) {
+        const auto *from = reinterpret_cast<const QRgb *>(narrow.constScanLine(y));
+        auto *to = reinterpret_cast<QRgb *>(wide.scanLine(y));
+        std::copy(from, from + PanelEnd, to);
+        std::fill(to + PanelEnd, to + right, from[PanelEnd]);
+        std::copy(from + NarrowWidth - PanelEnd, from + NarrowWidth, to + right);
+    }
+    return wide;
+}
+
+} // namespace
 
 void KeptFrameStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
                                    const QWidget *widget) const
 {
     const QPaintDevice *device = painter->device();
     const QRect rect = option->rect;
+    if (element == PE_PanelButtonCommand && m_keptBeneath && device && painter->transform().type() == QTransform::TxNone
+        && rect == QRect(0, 0, device->width(), device->height())) {
+        // The panel of a kept button, the first thing drawn on its image.
+        const QImage panel = DrawnPanel(rect.size(), *m_keptBeneath, [&](QPainter &drawn, const QRect &at) {
+            drawn.setFont(painter->font());
+            drawn.setPen(painter->pen());
+            drawn.setBrush(painter->brush());
+            drawn.setBackground(painter->background());
+            drawn.setLayoutDirection(painter->layoutDirection());
+            if (const auto *button = qstyleoption_cast<const QStyleOptionButton *>(option)) {
+                QStyleOptionButton copy(*button);
+                copy.rect = at;
+                QProxyStyle::drawPrimitive(element, &copy, &drawn, widget);
+            } else {
+                QStyleOption copy(*option);
+                copy.rect = at;
+                QProxyStyle::drawPrimitive(element, &copy, &drawn, widget);
+            }
+        });
+        painter->drawImage(rect.topLeft(), panel);
+        return;
+    }
     if (element == PE_PanelLineEdit) {
         if (!drawKeptPanel(option, painter, widget))
             QProxyStyle::drawPrimitive(element, option, painter, widget);
@@ -92,6 +159,7 @@ std::optional<QRgb> ColourBeneath(const QWidget *widget)
     return brush.color().rgba();
 }
 
+
 } // namespace
 
 bool KeptFrameStyle::drawKeptPanel(const QStyleOption *option, QPainter *painter, const QWidget *widget) const
@@ -116,15 +184,14 @@ bool KeptFrameStyle::drawKeptPanel(const QStyleOption *option, QPainter *painter
            && !(m_panels[found].state == state && m_panels[found].size == size && m_panels[found].beneath == *beneath))
         ++found;
     if (found == m_panels.size()) {
-        Panel panel{state, size, *beneath, QImage(size, QImage::Format_ARGB32_Premultiplied)};
-        panel.image.fill(QColor::fromRgba(*beneath));
-        {
-            QPainter drawn(&panel.image);
-            drawn.setFont(painter->font());
+        const QFont font = painter->font();
+        const QImage image = DrawnPanel(size, *beneath, [&](QPainter &drawn, const QRect &rect) {
+            drawn.setFont(font);
             QStyleOptionFrame copy(*frame);
-            copy.rect = QRect(QPoint(0, 0), size);
+            copy.rect = rect;
             QProxyStyle::drawPrimitive(PE_PanelLineEdit, &copy, &drawn, widget);
-        }
+        });
+        Panel panel{state, size, *beneath, image};
         panel.image.reinterpretAsFormat(QImage::Format_RGB32); // opaque: copied, not blended
         m_panels.prepend(std::move(panel));
         if (m_panels.size() > KeptPanels)
@@ -185,7 +252,9 @@ bool KeptFrameStyle::drawKeptButton(ControlElement element, const QStyleOption *
             drawn.setLayoutDirection(painter->layoutDirection());
             QStyleOptionButton copy(*shown);
             copy.rect = QRect(QPoint(0, 0), button.size);
+            m_keptBeneath = button.beneath;
             QProxyStyle::drawControl(element, &copy, &drawn, widget);
+            m_keptBeneath.reset();
         }
         kept.image.reinterpretAsFormat(QImage::Format_RGB32); // opaque: copied, not blended
         m_buttonBytes += kept.image.sizeInBytes();

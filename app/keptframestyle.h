@@ -12,6 +12,8 @@
 #include <QList>
 #include <QProxyStyle>
 
+#include <optional>
+
 namespace dlt {
 
 // Draws a box's plain frame (the style's PE_Frame) with the very pixels the base style
@@ -112,6 +114,9 @@ private:
     mutable QList<Panel> m_panels; // the most recently used first
     mutable QList<KeptButton> m_buttons; // the most recently used first
     mutable qsizetype m_buttonBytes = 0;
+    // While a kept button is drawn: the colour its image was filled with, onto which its
+    // panel is drawn narrow and widened (see DrawnPanel).
+    mutable std::optional<QRgb> m_keptBeneath;
 };
 
 } // namespace dlt

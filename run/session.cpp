@@ -239,7 +239,6 @@ void RunSession::showStartScreen()
 {
     m_run.counters.CurrentQuestion = 0;
     showQuestionPicture();
-    PermutationTables();
     m_revealRunning = false;
     m_view.stopRevealTimer();
     m_view.setCommandEnabled(Command::Forward, true);

@@ -7,6 +7,7 @@
 #include "app/glyphwarmup.h"
 #include "app/keptframestyle.h"
 #include "app/programstyle.h"
+#include "ui/textbox.h"
 
 #include <QComboBox>
 #include <QIcon>
@@ -18,6 +19,8 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyleFactory>
+#include <QTextBlock>
+#include <QTextLayout>
 
 using namespace Qt::StringLiterals;
 using namespace dlt;
@@ -86,6 +89,8 @@ private slots:
     void warmUpLeavesTheWindowAsItWas();
     void panelsDrawnInTheWarmUpLookAsTheStyleDrawsThem();
     void extensionIconIsTheStylesOwn();
+    void firstTextsAreLaidOutForTheShownBox_data();
+    void firstTextsAreLaidOutForTheShownBox();
     void newTextLeavesTheBoxAsSetPlainTextDoes_data();
     void newTextLeavesTheBoxAsSetPlainTextDoes();
     void newTextLeavesNoTraceOnScreen_data();
@@ -174,6 +179,7 @@ struct BarState
     bool enabled = true;
     bool pressSlider = false;
     int pageStep = 10;
+    QColor colour; // of the bar's palette (its window and button roles); none: the application's
 };
 
 // A scroll bar in the given state, drawn by the given style, as the window shows it.
@@ -186,6 +192,12 @@ QImage DrawnBar(const BarState &state, QStyle *style)
     bar.setPageStep(state.pageStep);
     bar.setValue(state.value);
     bar.setEnabled(state.enabled);
+    if (state.colour.isValid()) {
+        QPalette palette = bar.palette();
+        palette.setColor(QPalette::Window, state.colour);
+        palette.setColor(QPalette::Button, state.colour);
+        bar.setPalette(palette);
+    }
     bar.resize(state.size);
     bar.show();
     if (state.pressSlider) {
@@ -225,6 +237,10 @@ void TestDisplay::bandedScrollBarLooksAsTheStyleDrawsIt_data()
     QTest::newRow("a tall bar half way") << vertical << QSize(16, 300) << 40 << 20 << true << false << 10;
     QTest::newRow("a tall bar at its end") << vertical << QSize(16, 301) << 40 << 40 << true << false << 10;
     QTest::newRow("a tall bar with nothing to scroll") << vertical << QSize(16, 250) << 0 << 0 << true << false << 10;
+    QTest::newRow("a bar with nothing to scroll, a little taller than its ends")
+        << vertical << QSize(16, 59) << 0 << 0 << true << false << 10;
+    QTest::newRow("a disabled bar with nothing to scroll") << vertical << QSize(16, 251) << 0 << 0 << false << false << 10;
+    QTest::newRow("a wide bar with nothing to scroll") << vertical << QSize(31, 400) << 0 << 0 << true << false << 10;
     // A text box's page step is the number of lines it shows: a bar kept from the row above
     // stands for these.
     QTest::newRow("nothing to scroll, a page of one line") << vertical << QSize(16, 250) << 0 << 0 << true << false << 1;
@@ -268,6 +284,10 @@ void TestDisplay::keptScrollBarFollowsItsState()
         {Qt::Vertical, QSize(16, 200), 0, 0, true, false},  {Qt::Vertical, QSize(16, 200), 30, 0, true, false},
         {Qt::Vertical, QSize(16, 200), 30, 29, true, false}, {Qt::Vertical, QSize(16, 200), 30, 29, false, false},
         {Qt::Vertical, QSize(16, 201), 30, 29, false, false}, {Qt::Vertical, QSize(16, 200), 0, 0, true, false},
+        // Each bar resolves a palette of its own; other colours are another bar.
+        {Qt::Vertical, QSize(16, 200), 0, 0, true, false, 10, QColor(0x30, 0x60, 0x90)},
+        {Qt::Vertical, QSize(16, 200), 0, 0, true, false, 10, QColor(0x90, 0x60, 0x30)},
+        {Qt::Vertical, QSize(16, 200), 0, 0, true, false},
     };
     QImage previous;
     for (const BarState &state : states) {
@@ -307,7 +327,7 @@ void TestDisplay::framesLookAsTheStyleDrawsThem_data()
     QTest::addColumn<bool>("enabled");
     QTest::addColumn<QList<QSize>>("sizes");
     const QList<QSize> textBoxSizes{QSize(300, 120), QSize(301, 57), QSize(1500, 33)};
-    const QList<QSize> lineEditSizes{QSize(300, 40), QSize(301, 27), QSize(1200, 33)};
+    const QList<QSize> lineEditSizes{QSize(300, 40), QSize(301, 27), QSize(1200, 33), QSize(34, 27), QSize(35, 40)};
     for (const QString &box : {u"Text_otg(0)"_s, u"Text_otg(3)"_s, u"Text_otg(7)"_s, u"Text_Dru(5)"_s, u"Text_Dru(0)"_s,
                                u"Text_Dru(1)"_s, u"Text_Dru(4)"_s}) {
         const QList<QSize> sizes = box.startsWith(u"Text_otg") || box == u"Text_Dru(5)" ? textBoxSizes : lineEditSizes;
@@ -507,6 +527,80 @@ void TestDisplay::extensionIconIsTheStylesOwn()
     }
     QCOMPARE(program->standardPalette(), own->standardPalette());
     QCOMPARE(program->pixelMetric(QStyle::PM_ScrollBarExtent), own->pixelMetric(QStyle::PM_ScrollBarExtent));
+}
+
+namespace {
+
+// Where each line of each block of a box's text starts, as the box has laid it out.
+QList<QList<int>> LineStarts(const QPlainTextEdit *box)
+{
+    QList<QList<int>> starts;
+    for (QTextBlock block = box->document()->begin(); block.isValid(); block = block.next()) {
+        QList<int> lines;
+        const QTextLayout *layout = block.layout();
+        for (int i = 0; i < layout->lineCount(); ++i)
+            lines << layout->lineAt(i).textStart();
+        starts << lines;
+    }
+    return starts;
+}
+
+} // namespace
+
+void TestDisplay::firstTextsAreLaidOutForTheShownBox_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<double>("scale"); // of the window's design size
+    for (double scale : {1.0, 1.6}) {
+        const QString size = scale == 1.0 ? u"at its design size"_s : u"larger than designed"_s;
+        for (const QString &box : {u"Text_otg(0)"_s, u"Text_otg(1)"_s, u"Text_otg(3)"_s, u"Text_otg(7)"_s})
+            QTest::newRow(qPrintable(box + u" of a window "_s + size)) << box << scale;
+    }
+}
+
+// The start screen's texts go into their boxes before the window has its shown size; shown,
+// each box has its text broken into lines for its own width and shows it from the start, as
+// a text the toolkit is given at that size.
+void TestDisplay::firstTextsAreLaidOutForTheShownBox()
+{
+    QFETCH(QString, box);
+    QFETCH(double, scale);
+    WindowFixture w;
+    w.writeConfig(Settings());
+    w.form = std::make_unique<MainForm>(w.platform, w.bank);
+    QVERIFY(w.form->Load());
+    w.form->resize((QSizeF(w.form->size()) * scale).toSize());
+    w.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
+    QCoreApplication::processEvents();
+    auto *shown = w.find<TextBox>(box);
+    QVERIFY(shown);
+    QVERIFY(shown->isVisible());
+
+    QPlainTextEdit reference;
+    reference.setAttribute(Qt::WA_DontShowOnScreen);
+    reference.setReadOnly(true);
+    reference.setVerticalScrollBarPolicy(shown->verticalScrollBarPolicy());
+    reference.setHorizontalScrollBarPolicy(shown->horizontalScrollBarPolicy());
+    reference.setFont(shown->shownFont());
+    reference.resize(shown->size());
+    reference.show();
+    reference.setPlainText(shown->toPlainText());
+    QCoreApplication::processEvents();
+    QCOMPARE(reference.viewport()->width(), shown->viewport()->width());
+
+    QCOMPARE(LineStarts(shown), LineStarts(&reference));
+    QVERIFY2(LineStarts(shown).size() > 1, "the box has no text to break into lines");
+    QCOMPARE(shown->textCursor().position(), 0);
+    QCOMPARE(shown->textCursor().hasSelection(), false);
+    QCOMPARE(shown->verticalScrollBar()->value(), 0);
+    QCOMPARE(shown->verticalScrollBar()->maximum(), reference.verticalScrollBar()->maximum());
+    QCOMPARE(shown->document()->isUndoAvailable(), false);
+    QCOMPARE(shown->document()->isModified(), false);
+
+    // A text given later comes in at the start too.
+    QVERIFY(w.trigger(u"mnu_help_Ochakw_rez"_s));
+    QCOMPARE(w.find<QPlainTextEdit>(u"Text_otg(7)"_s)->textCursor().position(), 0);
 }
 
 void TestDisplay::newTextLeavesTheBoxAsSetPlainTextDoes_data()
