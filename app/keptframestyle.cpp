@@ -159,18 +159,24 @@ std::optional<QRgb> ColourBeneath(const QWidget *widget)
     return brush.color().rgba();
 }
 
+// The colour beneath a whole control that a plain painter draws (whole device pixels, no
+// turn, scale, opacity or blending mode of its own), onto which a kept image of it is drawn.
+std::optional<QRgb> KeptColourBeneath(const QStyleOption *option, const QPainter *painter, const QWidget *widget)
+{
+    const QPaintDevice *device = painter->device();
+    if (!device || device->devicePixelRatio() != 1.0 || painter->transform().type() > QTransform::TxTranslate
+        || painter->opacity() != 1.0 || painter->compositionMode() != QPainter::CompositionMode_SourceOver
+        || option->rect.isEmpty() || !widget || option->rect != widget->rect())
+        return std::nullopt;
+    return ColourBeneath(widget);
+}
 
 } // namespace
 
 bool KeptFrameStyle::drawKeptPanel(const QStyleOption *option, QPainter *painter, const QWidget *widget) const
 {
     const auto *frame = qstyleoption_cast<const QStyleOptionFrame *>(option);
-    const QPaintDevice *device = painter->device();
-    if (!frame || !device || device->devicePixelRatio() != 1.0 || painter->transform().type() > QTransform::TxTranslate
-        || painter->opacity() != 1.0 || painter->compositionMode() != QPainter::CompositionMode_SourceOver
-        || option->rect.isEmpty() || !widget || option->rect != widget->rect())
-        return false;
-    const std::optional<QRgb> beneath = ColourBeneath(widget);
+    const std::optional<QRgb> beneath = frame ? KeptColourBeneath(option, painter, widget) : std::nullopt;
     if (!beneath)
         return false;
     State state{int(option->state), int(option->direction), option->palette.cacheKey()};
@@ -215,12 +221,7 @@ bool KeptFrameStyle::drawKeptButton(ControlElement element, const QStyleOption *
                                     const QWidget *widget) const
 {
     const auto *shown = qstyleoption_cast<const QStyleOptionButton *>(option);
-    const QPaintDevice *device = painter->device();
-    if (!shown || !device || device->devicePixelRatio() != 1.0 || painter->transform().type() > QTransform::TxTranslate
-        || painter->opacity() != 1.0 || painter->compositionMode() != QPainter::CompositionMode_SourceOver
-        || option->rect.isEmpty() || !widget || option->rect != widget->rect())
-        return false;
-    const std::optional<QRgb> beneath = ColourBeneath(widget);
+    const std::optional<QRgb> beneath = shown ? KeptColourBeneath(option, painter, widget) : std::nullopt;
     if (!beneath)
         return false;
     const Button button{option->rect.size(),
