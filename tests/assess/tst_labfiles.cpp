@@ -4,6 +4,7 @@
 #include "app/securestart.h"
 #include "assess/labfiles.h"
 #include "assess/results.h"
+#include "tests/fileio.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,20 +16,10 @@
 
 using namespace Qt::StringLiterals;
 using namespace dlt;
+using dlt::test::ReadAll;
+using dlt::test::WriteAll;
 
 namespace {
-
-QByteArray ReadAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
-}
-
-bool WriteAll(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 } // namespace
 

@@ -1,6 +1,7 @@
 // The test bank: the shipped test as the build embeds it, the accessors by group and index,
 // the author's source format and the faults that reject a bank.
 #include "bank/testbank.h"
+#include "jsonedit.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,28 +46,7 @@ QJsonObject ValidObject()
     return QJsonDocument::fromJson(ValidBank).object();
 }
 
-// Replaces (or, with no value, removes) the element at a path such as "questions/1/correct".
-QJsonValue Changed(const QJsonValue &node, QStringList path, const std::optional<QJsonValue> &value)
-{
-    if (path.isEmpty())
-        return value.value_or(QJsonValue());
-    const QString head = path.takeFirst();
-    if (node.isArray()) {
-        QJsonArray array = node.toArray();
-        const int index = head.toInt();
-        if (path.isEmpty() && !value)
-            array.removeAt(index);
-        else
-            array[index] = Changed(array[index], path, value);
-        return array;
-    }
-    QJsonObject object = node.toObject();
-    if (path.isEmpty() && !value)
-        object.remove(head);
-    else
-        object[head] = Changed(object.value(head), path, value);
-    return object;
-}
+using dlt::test::Changed;
 
 class BankFolder
 {

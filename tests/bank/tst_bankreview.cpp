@@ -2,6 +2,7 @@
 // and must give exactly the warnings of that fault, each naming its question in Bulgarian.
 #include "bank/bankreview.h"
 #include "bank/testbank.h"
+#include "jsonedit.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -37,31 +38,7 @@ const QByteArray CleanBank = R"({
   ]
 })";
 
-// Replaces (or, with no value, removes) the element at a path such as "questions/1/hint";
-// an index one past the end of a list appends.
-QJsonValue Changed(const QJsonValue &node, QStringList path, const std::optional<QJsonValue> &value)
-{
-    if (path.isEmpty())
-        return value.value_or(QJsonValue());
-    const QString head = path.takeFirst();
-    if (node.isArray()) {
-        QJsonArray array = node.toArray();
-        const int index = head.toInt();
-        if (path.isEmpty() && !value)
-            array.removeAt(index);
-        else if (index == array.size())
-            array.append(Changed(QJsonValue(), path, value));
-        else
-            array[index] = Changed(array[index], path, value);
-        return array;
-    }
-    QJsonObject object = node.toObject();
-    if (path.isEmpty() && !value)
-        object.remove(head);
-    else
-        object[head] = Changed(object.value(head), path, value);
-    return object;
-}
+using dlt::test::Changed;
 
 using Expected = QList<std::pair<Kind, int>>; // every warning: its kind and question
 

@@ -1,6 +1,7 @@
 // The report's exports read back as a teacher's programs read them: the PDF through
 // pdftotext and pdfinfo, the workbook through its XML, the CSV files byte by byte.
 #include "reportfixture.h"
+#include "tests/fileio.h"
 #include "tools/results/core/exports.h"
 #include "tools/results/export/csvtables.h"
 #include "tools/results/export/reporttables.h"
@@ -32,11 +33,7 @@ QString Run(const QString &program, const QStringList &arguments)
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-QByteArray ReadAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using dlt::test::ReadAll;
 
 // The line of text that holds needle, from pdftotext -layout.
 QString LineWith(const QString &text, const QString &needle)

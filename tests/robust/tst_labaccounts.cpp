@@ -6,6 +6,7 @@
 // program append in turn; the teacher writes the configuration, reads the results and
 // removes a stale marker without root. Needs root; skipped otherwise.
 #include "robust.h"
+#include "tests/fileio.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,6 +26,8 @@
 
 using namespace Qt::StringLiterals;
 using namespace dlt;
+using dlt::test::ReadAll;
+using dlt::test::WriteAll;
 
 namespace {
 
@@ -38,18 +41,6 @@ struct Account
     uid_t uid = 0;
     gid_t gid = 0;
 };
-
-QByteArray ReadAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
-}
-
-bool WriteAll(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 // A command as root; its exit code, -1 when it did not run to its end.
 int RunAsRoot(const QString &program, const QStringList &arguments, QByteArray *output = nullptr)

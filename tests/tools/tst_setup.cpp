@@ -1,6 +1,7 @@
 // The set-up tool, run in-process: the text form's round trip, the write command's
 // refusals and the check's findings.
 #include "config/configfile.h"
+#include "tests/fileio.h"
 #include "tools/setup/setuptool.h"
 
 #include <QBuffer>
@@ -34,11 +35,7 @@ Run Setup(const QStringList &arguments)
     return run;
 }
 
-QByteArray ReadAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using dlt::test::ReadAll;
 
 void WriteAll(const QString &path, const QByteArray &bytes)
 {

@@ -3,6 +3,7 @@
 // grade rows within the record, checks as the teacher edits and asks before dropping edits.
 #include "assess/labfiles.h"
 #include "config/configfile.h"
+#include "tests/fileio.h"
 #include "tools/setup-gui/setupwindow.h"
 #include "tools/setup/setuptool.h"
 
@@ -27,6 +28,8 @@
 
 using namespace Qt::StringLiterals;
 using namespace dlt;
+using dlt::test::ReadAll;
+using dlt::test::WriteAll;
 
 namespace {
 
@@ -75,18 +78,6 @@ public:
     bool yes = false;
     QStringList yesNoQuestions;
 };
-
-QByteArray ReadAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool WriteAll(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
 
 ConfigText Demo()
 {

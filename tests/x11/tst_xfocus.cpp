@@ -13,8 +13,6 @@ using namespace dlt;
 
 namespace {
 
-QString NoServer; // why the tests cannot run, empty when they can
-
 QString FocusName()
 {
     QWidget *focused = QApplication::focusWidget();
@@ -34,8 +32,8 @@ private slots:
 
 void XFocusTest::initTestCase()
 {
-    if (!NoServer.isEmpty())
-        QSKIP(qPrintable(u"no X server for this test: "_s + NoServer));
+    if (!NoXServer().isEmpty())
+        QSKIP(qPrintable(u"no X server for this test: "_s + NoXServer()));
     QCOMPARE(QGuiApplication::platformName(), u"xcb"_s);
 }
 
@@ -43,9 +41,8 @@ void XFocusTest::tabShowsItsFrameOnTheScreen()
 {
     WindowFixture w;
     Settings s;
-    s[3] = 1;
-    s[4] = 1;
-    s[6] = 1;
+    for (const int k : {Setting::GoingBack, Setting::Evaluation, Setting::Explanations})
+        s[k] = 1;
     QVERIFY(w.startRun(s));
     QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
     // The X server gives the window the input focus; the focus follows from its event.
@@ -76,26 +73,7 @@ void XFocusTest::tabShowsItsFrameOnTheScreen()
 
 int main(int argc, char *argv[])
 {
-    // The server must run before the application connects to it.
-    Xvfb server;
-    if (server.start(1366, 768)) {
-        qputenv("DISPLAY", server.display().toLocal8Bit());
-        qputenv("QT_QPA_PLATFORM", "xcb");
-    } else {
-        NoServer = server.error();
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication app(argc, argv);
-    XFocusTest test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
-}
-
-// Qt's X11 platform talks to D-Bus, and libdbus keeps a buffer of its own to the end of the
-// process: not the program's leak. (Read only under LeakSanitizer.)
-extern "C" const char *__lsan_default_suppressions()
-{
-    return "leak:libdbus-1.so\n";
+    return RunOnXvfb<XFocusTest>(argc, argv, 1366, 768);
 }
 
 #include "tst_xfocus.moc"

@@ -17,8 +17,6 @@ using namespace dlt;
 
 namespace {
 
-QString NoServer; // why the tests cannot run, empty when they can
-
 struct Read
 {
     bool finished = false;
@@ -65,8 +63,8 @@ private slots:
 
 void XSelectionTest::initTestCase()
 {
-    if (!NoServer.isEmpty())
-        QSKIP(qPrintable(u"no X server for this test: "_s + NoServer));
+    if (!NoXServer().isEmpty())
+        QSKIP(qPrintable(u"no X server for this test: "_s + NoXServer()));
     if (QStandardPaths::findExecutable(u"xclip"_s).isEmpty())
         QSKIP("xclip is not installed (scripts/install-deps.sh installs it)");
     QCOMPARE(QGuiApplication::platformName(), u"xcb"_s);
@@ -163,28 +161,9 @@ void XSelectionTest::emptyingTheClipboardEmptiesTheSelection()
     }
 }
 
-// Qt's X11 platform talks to D-Bus, and libdbus keeps a buffer of its own to the end of the
-// process: not the program's leak. (Read only under LeakSanitizer.)
-extern "C" const char *__lsan_default_suppressions()
-{
-    return "leak:libdbus-1.so\n";
-}
-
 int main(int argc, char *argv[])
 {
-    // The server must run before the application connects to it.
-    Xvfb server;
-    if (server.start(1366, 768)) {
-        qputenv("DISPLAY", server.display().toLocal8Bit());
-        qputenv("QT_QPA_PLATFORM", "xcb");
-    } else {
-        NoServer = server.error();
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication app(argc, argv);
-    XSelectionTest test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
+    return RunOnXvfb<XSelectionTest>(argc, argv, 1366, 768);
 }
 
 #include "tst_xselection.moc"

@@ -12,6 +12,12 @@
 
 namespace dlt {
 
+QString &NoXServer()
+{
+    static QString reason;
+    return reason;
+}
+
 bool Xvfb::start(int width, int height)
 {
     const QString program = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
@@ -81,3 +87,10 @@ Xvfb::~Xvfb()
 }
 
 } // namespace dlt
+
+// Qt's X11 platform talks to D-Bus, and libdbus keeps a buffer of its own to the end of the
+// process: not the program's leak. (Read only under LeakSanitizer.)
+extern "C" const char *__lsan_default_suppressions()
+{
+    return "leak:libdbus-1.so\n";
+}

@@ -2,8 +2,10 @@
 // started before the application connects and stopped with this object.
 #pragma once
 
+#include <QApplication>
 #include <QByteArray>
 #include <QString>
+#include <QTest>
 
 namespace dlt {
 
@@ -27,5 +29,27 @@ private:
     QString m_display;
     QString m_error;
 };
+
+// Why the tests under the private server cannot run; empty when they can.
+QString &NoXServer();
+
+// The main() of a test under a private server of this size: the server starts before the
+// application connects to it; without one the test class runs on the offscreen platform,
+// with the reason in NoXServer() for its initTestCase() to skip with.
+template<typename Test>
+int RunOnXvfb(int argc, char *argv[], int width, int height)
+{
+    Xvfb server;
+    if (server.start(width, height)) {
+        qputenv("DISPLAY", server.display().toLocal8Bit());
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    } else {
+        NoXServer() = server.error();
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    Test test;
+    return QTest::qExec(&test, argc, argv);
+}
 
 } // namespace dlt
