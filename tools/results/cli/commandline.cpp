@@ -156,6 +156,16 @@ bool ParseOptions(const QString &command, QStringList args, Options &options, QS
     return true;
 }
 
+// The database the options name, or nothing, the reason told, when it cannot be opened.
+std::unique_ptr<ResultsStore> OpenStore(const Options &options, QTextStream &err)
+{
+    QString error;
+    std::unique_ptr<ResultsStore> store = ResultsStore::open(options.location, &error);
+    if (!store)
+        err << u"Грешка: %1\n"_s.arg(error);
+    return store;
+}
+
 int Import(const Options &options, QTextStream &out, QTextStream &err)
 {
     if (!options.location.isPostgres()) {
@@ -165,12 +175,9 @@ int Import(const Options &options, QTextStream &out, QTextStream &err)
             return 1;
         }
     }
-    QString error;
-    const std::unique_ptr<ResultsStore> store = ResultsStore::open(options.location, &error);
-    if (!store) {
-        err << u"Грешка: %1\n"_s.arg(error);
+    const std::unique_ptr<ResultsStore> store = OpenStore(options, err);
+    if (!store)
         return 1;
-    }
     const ImportSummary summary = ImportPaths(*store, options.paths);
     for (const ReadIssue &issue : summary.issues)
         err << issue.text() << u'\n';
@@ -216,12 +223,10 @@ int WriteReport(const Options &options, QTextStream &out, QTextStream &err)
             options.location.sqliteFile);
         return 1;
     }
-    QString error;
-    const std::unique_ptr<ResultsStore> store = ResultsStore::open(options.location, &error);
-    if (!store) {
-        err << u"Грешка: %1\n"_s.arg(error);
+    const std::unique_ptr<ResultsStore> store = OpenStore(options, err);
+    if (!store)
         return 1;
-    }
+    QString error;
     const Report report = buildReport(*store, options.filter, &error);
     if (!error.isEmpty()) {
         err << u"Грешка в базата данни: %1\n"_s.arg(error);
