@@ -21,6 +21,21 @@ using dlt::test::WriteAll;
 
 namespace {
 
+// Puts at path, in place of a file of its own: a "link" to target (which may not exist), a
+// "hard link" (a second name of target), a "fifo" or a "folder".
+bool Plant(const QString &kind, const QString &path, const QString &target)
+{
+    const QByteArray place = QFile::encodeName(path);
+    const QByteArray to = QFile::encodeName(target);
+    if (kind == u"link")
+        return ::symlink(to.constData(), place.constData()) == 0;
+    if (kind == u"hard link")
+        return ::link(to.constData(), place.constData()) == 0;
+    if (kind == u"fifo")
+        return ::mkfifo(place.constData(), 0600) == 0;
+    return kind == u"folder" && QDir().mkpath(path);
+}
+
 } // namespace
 
 class TestLabFiles : public QObject
@@ -96,16 +111,7 @@ void TestLabFiles::plantedInTheMarkersPlace()
     const QString outside = dir.filePath(u"private.txt"_s);
     if (kind != u"dangling")
         QVERIFY(WriteAll(outside, "private"));
-    const QByteArray place = QFile::encodeName(path);
-    const QByteArray target = QFile::encodeName(outside);
-    if (kind == u"link" || kind == u"dangling")
-        QCOMPARE(::symlink(target.constData(), place.constData()), 0);
-    else if (kind == u"hard link")
-        QCOMPARE(::link(target.constData(), place.constData()), 0);
-    else if (kind == u"fifo")
-        QCOMPARE(::mkfifo(place.constData(), 0600), 0);
-    else
-        QVERIFY(QDir().mkpath(path));
+    QVERIFY(Plant(kind == u"dangling" ? u"link"_s : kind, path, outside));
 
     RunMarker marker;
     QVERIFY(!marker.create(path));
@@ -136,12 +142,7 @@ void TestLabFiles::plantedInTheResultsPlace()
     const QString results = dir.filePath(u"KT_VELO701.CSV"_s);
     const QByteArray settings(48 * 70, '\0');
     QVERIFY(WriteAll(config, settings));
-    const QByteArray place = QFile::encodeName(results);
-    const QByteArray target = QFile::encodeName(config);
-    if (kind == u"link")
-        QCOMPARE(::symlink(target.constData(), place.constData()), 0);
-    else
-        QCOMPARE(::link(target.constData(), place.constData()), 0);
+    QVERIFY(Plant(kind, results, config));
     QString error;
     QVERIFY(!AppendToFile(results, "KT_VELO7,10б\r\n", &error));
     QVERIFY(!error.isEmpty());
