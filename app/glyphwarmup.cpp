@@ -78,6 +78,11 @@ void GlyphWarmUp::start()
     m_idle.start();
 }
 
+void GlyphWarmUp::addLaterCaption(QPushButton *button, const QString &caption)
+{
+    m_captions.insert(button, caption);
+}
+
 void GlyphWarmUp::prepareQuestions(const QStringList &shownTexts)
 {
     auto *box = m_window->findChild<TextBox *>(u"Text_otg(0)"_s);
@@ -108,10 +113,10 @@ void GlyphWarmUp::collect()
             m_items.append({control, text, bold});
     };
     // What the click on "Въведи" shows first.
-    m_captions.insert(u"cmdTest(0)"_s, u"Помощ"_s);
-    add(u"cmdTest(0)"_s, u"Помощ"_s);
+    for (auto caption = m_captions.cbegin(); caption != m_captions.cend(); ++caption)
+        if (caption.key())
+            m_items.append({caption.key(), caption.value(), false});
     add(u"cmdTest(5)"_s, u"?"_s);
-    add(u"Text_Dru(0)"_s, u"Генерирам последователността на въпросите"_s);
     for (const auto &counter : {u"Text_Dru(1)"_s, u"Text_Dru(2)"_s, u"Text_Dru(3)"_s, u"Label1(0)"_s})
         add(counter, Marks);
     add(u"Text_Dru(4)"_s, u"Наказателно задържане от: 0123456789 [s]"_s);
@@ -196,7 +201,7 @@ void GlyphWarmUp::drawPanels(QWidget *control)
         buttonOption.icon = push->icon();
         buttonOption.iconSize = push->iconSize();
         captions << push->text();
-        if (const QString later = m_captions.value(push->objectName()); !later.isEmpty() && later != push->text())
+        if (const QString later = m_captions.value(push); !later.isEmpty() && later != push->text())
             captions << later;
         shown = &buttonOption;
     } else if (radio) {

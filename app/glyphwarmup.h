@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 
+class QPushButton;
 class QWidget;
 
 namespace dlt {
@@ -46,6 +47,9 @@ public:
     // them (with their positions), so that a box that fits a long text in a smaller font
     // finds that font at once when the question comes.
     void prepareQuestions(const QStringList &shownTexts);
+    // A caption the run gives a button later, drawn ahead as the button's own is (before
+    // start()).
+    void addLaterCaption(QPushButton *button, const QString &caption);
     bool finished() const { return m_started && m_panels.isEmpty() && m_next >= m_items.size(); }
 
 protected:
@@ -68,7 +72,7 @@ private:
     const TestBank &m_bank;
     QList<Item> m_items;
     QList<QPointer<QWidget>> m_panels; // the push and radio buttons, line edits and combo boxes
-    QHash<QString, QString> m_captions; // by button: the caption the run gives it
+    QHash<QPushButton *, QString> m_captions; // by button: the caption the run gives it
     qsizetype m_next = 0;
     bool m_started = false;
     QTimer m_idle;

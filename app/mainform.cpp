@@ -274,6 +274,7 @@ MainForm::MainForm(Platform &platform, const TestBank &bank, QWidget *parent)
     buildMenus();
     new FirstShow(this);
     m_warmUp = new GlyphWarmUp(this, bank);
+    m_warmUp->addLaterCaption(button(Command::Enter), HelpCaption);
 }
 
 MainForm::~MainForm() = default;

@@ -152,6 +152,8 @@ private:
     QButtonGroup *m_answerGroup = nullptr;
     QFrame *m_answerFrame = nullptr;                  // Frame1
     GlyphWarmUp *m_warmUp = nullptr; // owned as a child
+    // The caption "Въведи" takes once the student is registered and explanations are shown.
+    static inline const QString HelpCaption = QStringLiteral("Помощ");
     std::array<QPushButton *, CommandCount> m_commands{}; // cmdTest(0..5)
     QLabel *m_timeLabel = nullptr;                    // Label1(0)
     QLabel *m_fontCaption = nullptr;                  // Label1(1)

@@ -110,7 +110,7 @@ void MainForm::setCommandVisible(Command command, bool visible)
 
 void MainForm::showHelpCaption()
 {
-    button(Command::Enter)->setText(u"Помощ"_s);
+    button(Command::Enter)->setText(HelpCaption);
 }
 
 void MainForm::setAppearanceOffered(bool offered)

@@ -261,7 +261,7 @@ void TestDisplay::bandedScrollBarLooksAsTheStyleDrawsIt()
     QFETCH(bool, enabled);
     QFETCH(bool, pressSlider);
     QFETCH(int, pageStep);
-    const BarState state{Qt::Orientation(orientation), size, maximum, value, enabled, pressSlider, pageStep};
+    const BarState state{Qt::Orientation(orientation), size, maximum, value, enabled, pressSlider, pageStep, QColor()};
     // One style for every row, as in the window: a bar kept from an earlier row must not stand
     // for this one.
     static BandedScrollBarStyle banded(QStyleFactory::create(QApplication::style()->name()));
@@ -281,13 +281,13 @@ void TestDisplay::keptScrollBarFollowsItsState()
 {
     BandedScrollBarStyle banded(QStyleFactory::create(QApplication::style()->name()));
     const QList<BarState> states = {
-        {Qt::Vertical, QSize(16, 200), 0, 0, true, false},  {Qt::Vertical, QSize(16, 200), 30, 0, true, false},
-        {Qt::Vertical, QSize(16, 200), 30, 29, true, false}, {Qt::Vertical, QSize(16, 200), 30, 29, false, false},
-        {Qt::Vertical, QSize(16, 201), 30, 29, false, false}, {Qt::Vertical, QSize(16, 200), 0, 0, true, false},
+        {Qt::Vertical, QSize(16, 200), 0, 0, true, false, 10, QColor()},  {Qt::Vertical, QSize(16, 200), 30, 0, true, false, 10, QColor()},
+        {Qt::Vertical, QSize(16, 200), 30, 29, true, false, 10, QColor()}, {Qt::Vertical, QSize(16, 200), 30, 29, false, false, 10, QColor()},
+        {Qt::Vertical, QSize(16, 201), 30, 29, false, false, 10, QColor()}, {Qt::Vertical, QSize(16, 200), 0, 0, true, false, 10, QColor()},
         // Each bar resolves a palette of its own; other colours are another bar.
         {Qt::Vertical, QSize(16, 200), 0, 0, true, false, 10, QColor(0x30, 0x60, 0x90)},
         {Qt::Vertical, QSize(16, 200), 0, 0, true, false, 10, QColor(0x90, 0x60, 0x30)},
-        {Qt::Vertical, QSize(16, 200), 0, 0, true, false},
+        {Qt::Vertical, QSize(16, 200), 0, 0, true, false, 10, QColor()},
     };
     QImage previous;
     for (const BarState &state : states) {
