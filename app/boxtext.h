@@ -50,19 +50,32 @@ inline qreal TextHeight(QTextDocument *document)
 inline void SetBoxText(QPlainTextEdit *box, const QString &text)
 {
     QTextDocument *document = box->document();
-    const int oldEnd = document->characterCount() - 1;
-    const QTextCursor shown = box->textCursor();
-    if (!shown.hasSelection()) {
+    if (box->textCursor().hasSelection()) {
+        document->setPlainText(text); // clears the undo history as it replaces the text
+        KeepShapedGlyphs(document);
+        box->setTextCursor(QTextCursor(document));
+    } else {
         // The document's layout asks for the whole box to be drawn again at every change; a
         // box shown from its first line draws again only the band the old text or the new
-        // one covers, and the empty rest, unchanged, stays as it is.
+        // one covers, and the empty rest, unchanged, stays as it is. A box not shown yet lays
+        // nothing out here: its text is laid out when it is first needed, at the size the
+        // box is shown in.
         QAbstractTextDocumentLayout *layout = document->documentLayout();
         QWidget *viewport = box->viewport();
-        const bool fromTop = box->verticalScrollBar()->value() == 0;
-        const qreal oldHeight = fromTop ? TextHeight(document) : viewport->height();
+        const bool shown = box->isVisible();
         const bool undo = document->isUndoRedoEnabled();
         document->setUndoRedoEnabled(false); // also forgets what could be undone
         QTextCursor edit(document);
+        if (document->isEmpty()) {
+            // The cursor of an empty box is where the text goes in, and moves past it; put
+            // back, it asks where it is on screen, which lays the text out. So the cursor is
+            // put at the start of a one-space text, and the text goes in after the space.
+            edit.insertText(QStringLiteral(" "));
+            box->setTextCursor(QTextCursor(document));
+        }
+        const int oldEnd = document->characterCount() - 1;
+        const bool fromTop = box->verticalScrollBar()->value() == 0;
+        const qreal oldHeight = !shown ? 0 : fromTop ? TextHeight(document) : viewport->height();
         edit.beginEditBlock();
         edit.movePosition(QTextCursor::End);
         edit.insertText(text);
@@ -74,18 +87,19 @@ inline void SetBoxText(QPlainTextEdit *box, const QString &text)
             const QSignalBlocker wholeBox(layout);
             edit.endEditBlock();
         }
-        const qreal newHeight = TextHeight(document);
         // What the layout would have told the box, but the band for the whole box.
         emit layout->documentSizeChanged(layout->documentSize());
-        const int band = int(std::ceil(qMax(oldHeight, newHeight))) + QFontMetrics(document->defaultFont()).lineSpacing();
-        viewport->update(QRect(0, 0, viewport->width(), qMin(band, viewport->height())));
+        if (shown) {
+            const qreal newHeight = TextHeight(document);
+            const int band = int(std::ceil(qMax(oldHeight, newHeight)))
+                             + QFontMetrics(document->defaultFont()).lineSpacing();
+            viewport->update(QRect(0, 0, viewport->width(), qMin(band, viewport->height())));
+        } else {
+            viewport->update();
+        }
         document->setUndoRedoEnabled(undo);
         if (box->textCursor().position() != 0)
             box->setTextCursor(QTextCursor(document));
-    } else {
-        document->setPlainText(text); // clears the undo history as it replaces the text
-        KeepShapedGlyphs(document);
-        box->setTextCursor(QTextCursor(document));
     }
     document->setModified(false);
     // From the first line, however far the old text was scrolled.

@@ -19,7 +19,6 @@
 #include "ui/ribbonshape.h"
 #include "ui/textbox.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
@@ -41,7 +40,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <QSignalBlocker>
 #include <QThreadPool>
 #include <QScreen>
 #include <QStyle>
@@ -107,39 +105,6 @@ QFont designFont(double points, bool bold = false, bool italic = false)
     font.setBold(bold);
     font.setItalic(italic);
     return font;
-}
-
-// The first text of a box that has had none, laid out only when it is first needed: when the
-// box is shown at its size (or is asked for its lines). The box's cursor is at the start and
-// nothing can be undone, as after SetBoxText. A cursor at the place where a text goes in moves
-// past it, and putting it back asks where it is on screen, which lays the text out at once
-// (at the box's design width, before the window takes its shown size); so the cursor is put
-// at the start of a one-space text, and the text goes in after that space, which then goes.
-void SetFirstText(QPlainTextEdit *box, const QString &text)
-{
-    QTextDocument *document = box->document();
-    Q_ASSERT(document->isEmpty());
-    const bool undo = document->isUndoRedoEnabled();
-    document->setUndoRedoEnabled(false);
-    QTextCursor edit(document);
-    edit.insertText(u" "_s);
-    box->setTextCursor(QTextCursor(document));
-    {
-        // The layout would ask the box to draw each changed line again, which lays it out.
-        QAbstractTextDocumentLayout *layout = document->documentLayout();
-        const QSignalBlocker quiet(layout);
-        edit.beginEditBlock(); // within it, moving a cursor lays out nothing
-        edit.insertText(text);
-        edit.setPosition(0);
-        edit.setPosition(1, QTextCursor::KeepAnchor);
-        edit.removeSelectedText();
-        KeepShapedGlyphs(document);
-        edit.endEditBlock();
-        emit layout->documentSizeChanged(layout->documentSize());
-    }
-    box->viewport()->update();
-    document->setUndoRedoEnabled(undo);
-    document->setModified(false);
 }
 
 TextBox *makeTextBox(QWidget *parent, const QString &name, const QFont &font)
@@ -471,12 +436,12 @@ void MainForm::buildControls()
         m_choiceButtons[size_t(slot)]->setStyle(frames);
 
     // The boxes' first texts.
-    SetFirstText(m_questionBox, u"Тук се изписва текстът на задавания въпрос\n"_s);
+    SetBoxText(m_questionBox, u"Тук се изписва текстът на задавания въпрос\n"_s);
     for (int slot = 1; slot <= 6; ++slot)
-        SetFirstText(m_choiceBoxes[size_t(slot)],
+        SetBoxText(m_choiceBoxes[size_t(slot)],
                      u"Тук се изписва текстът на "_s + ordinal(slot) + u" възможен отговор\n"_s);
-    SetFirstText(m_explanationBox, InitialExplanationText());
-    SetFirstText(m_directionsBox, StartInstructionsText());
+    SetBoxText(m_explanationBox, InitialExplanationText());
+    SetBoxText(m_directionsBox, StartInstructionsText());
 
     // The tall scroll bars, drawn as the style draws them but in bands (see BandedScrollBarStyle).
     auto *bands = new BandedScrollBarStyle(QStyleFactory::create(ProgramStyle::Key(style())));
