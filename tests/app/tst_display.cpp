@@ -727,42 +727,16 @@ void TestDisplay::newTextLeavesNoTraceOnScreen()
 void TestDisplay::screenShowsWhatTheWindowDrawsAfterEachClick()
 {
     WindowFixture w;
-    Settings s;
-    for (const int k : {Setting::GoingBack, Setting::Evaluation, Setting::CorrectAnswer, Setting::Explanations,
-                        Setting::EliminationHelp, Setting::AnswerRibbon, Setting::TimeRibbon})
-        s[k] = 1;
-    w.writeConfig(s);
-    QVERIFY(w.start());
-    w.form->resize(1366, 740);
-    w.enterName(u"Иван Петров"_s);
-    QCoreApplication::processEvents();
-    auto clickOn = [&w](const QString &name) {
-        auto *button = w.find<QAbstractButton>(name);
-        if (!button || !button->isEnabled() || !button->isVisible())
-            return false;
-        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
-        QCoreApplication::processEvents();
-        return true;
-    };
-    const auto same = [&w]() {
+    QString differs;
+    const int clicked = ClickThroughARun(w, [&w, &differs](const QString &name) {
         const QImage onScreen = w.form->screen()->grabWindow(w.form->winId()).toImage();
         const QImage fresh = w.form->grab().toImage();
-        return onScreen.convertToFormat(fresh.format()) == fresh;
-    };
-    QVERIFY(clickOn(u"cmdTest(0)"_s));
-    QVERIFY2(same(), "after \"Въведи\"");
-    w.answer({true, true, true, true});
-    const QStringList clicks{u"Otgowor(2)"_s, u"cmdTest(2)"_s, u"cmdTest(4)"_s, u"cmdTest(5)"_s, u"Otgowor(1)"_s,
-                             u"cmdTest(1)"_s, u"cmdTest(2)"_s, u"cmdTest(4)"_s, u"Otgowor(3)"_s, u"cmdTest(3)"_s,
-                             u"cmdTest(4)"_s, u"cmdTest(4)"_s};
-    int clicked = 0;
-    for (const QString &name : clicks) {
-        if (!clickOn(name))
-            continue;
-        ++clicked;
-        QVERIFY2(same(), qPrintable(u"after "_s + name));
-    }
-    QVERIFY(clicked >= 8);
+        if (onScreen.convertToFormat(fresh.format()) != fresh)
+            differs = name;
+        return differs.isEmpty();
+    });
+    QVERIFY2(differs.isEmpty(), qPrintable(u"after "_s + differs));
+    QVERIFY(clicked >= 9);
 }
 
 // The explanation box takes every help text from its first line, however far the previous

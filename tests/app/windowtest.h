@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 namespace dlt {
@@ -135,5 +136,42 @@ public:
     TestPlatform platform;
     std::unique_ptr<MainForm> form;
 };
+
+// A run clicked with the mouse as a student clicks it: the window started with going back,
+// the grade, the marks, the explanations, the elimination help and both ribbons, a name
+// typed, "Въведи", then answers, "Обясни", "?", "Оцени", back and forward. After each click
+// and its events, check(what was clicked) tells whether to go on; returns the clicks made
+// (0 when the window did not start).
+inline int ClickThroughARun(WindowFixture &w, const std::function<bool(const QString &clicked)> &check)
+{
+    Settings s;
+    for (const int k : {Setting::GoingBack, Setting::Evaluation, Setting::CorrectAnswer, Setting::Explanations,
+                        Setting::EliminationHelp, Setting::AnswerRibbon, Setting::TimeRibbon})
+        s[k] = 1;
+    w.writeConfig(s);
+    if (!w.start())
+        return 0;
+    w.form->resize(1366, 740);
+    w.enterName(QStringLiteral("Иван Петров"));
+    QCoreApplication::processEvents();
+    w.answer({true, true, true, true});
+    const QStringList clicks{QStringLiteral("cmdTest(0)"), QStringLiteral("Otgowor(2)"), QStringLiteral("cmdTest(2)"),
+                             QStringLiteral("cmdTest(4)"), QStringLiteral("cmdTest(5)"), QStringLiteral("Otgowor(1)"),
+                             QStringLiteral("cmdTest(1)"), QStringLiteral("cmdTest(2)"), QStringLiteral("cmdTest(4)"),
+                             QStringLiteral("Otgowor(3)"), QStringLiteral("cmdTest(3)"), QStringLiteral("cmdTest(4)"),
+                             QStringLiteral("cmdTest(4)")};
+    int clicked = 0;
+    for (const QString &name : clicks) {
+        auto *button = w.find<QAbstractButton>(name);
+        if (!button || !button->isEnabled() || !button->isVisible())
+            continue;
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+        QCoreApplication::processEvents();
+        ++clicked;
+        if (!check(name))
+            break;
+    }
+    return clicked;
+}
 
 } // namespace dlt
