@@ -127,10 +127,11 @@ void MainForm::lockRegistration(const StudentEntries &entries)
 {
     // The question takes the keyboard once it is shown; until then no control holds it, as
     // the toolkit would otherwise walk it on through every registration control it disables.
-    if (QWidget *focused = focusWidget();
-        focused && (focused == m_nameBox || focused == m_holdBox || m_numberCombo->isAncestorOf(focused)
-                    || focused == m_numberCombo || focused == m_classCombo || m_classCombo->isAncestorOf(focused)))
-        focused->clearFocus();
+    if (QWidget *focused = focusWidget()) {
+        for (QWidget *control : std::initializer_list<QWidget *>{m_nameBox, m_holdBox, m_numberCombo, m_classCombo})
+            if (control == focused || control->isAncestorOf(focused))
+                focused->clearFocus();
+    }
     m_nameBox->setCursor(Qt::ForbiddenCursor);
     m_holdBox->hide();
     m_holdBox->setEnabled(false);
