@@ -5,9 +5,9 @@
 
 #include "config/settings.h"
 #include "run/runstate.h"
-#include "run/session.h"
-#include "ui/layout.h"
-#include "ui/ribbons.h"
+#include "session/session.h"
+#include "layout/layout.h"
+#include "layout/ribbons.h"
 
 #include <QMainWindow>
 

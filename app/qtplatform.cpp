@@ -1,7 +1,7 @@
 #include "app/qtplatform.h"
 
-#include "app/drive.h"
-#include "app/messages.h"
+#include "platform/drive.h"
+#include "config/messages.h"
 
 #include <QApplication>
 #include <QClipboard>

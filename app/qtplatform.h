@@ -1,7 +1,7 @@
 // The operating system as the real program sees it.
 #pragma once
 
-#include "app/platform.h"
+#include "platform/platform.h"
 
 #include <QMessageBox>
 #include <QPointer>

@@ -4,8 +4,8 @@
 // the real one or held by the caller.
 #pragma once
 
-#include "app/messages.h"
-#include "app/platform.h"
+#include "config/messages.h"
+#include "platform/platform.h"
 
 #include <QDir>
 #include <QFontDatabase>

@@ -1,7 +1,7 @@
 #include "benchsupport.h"
 
 #include "app/mainform.h"
-#include "app/platform.h"
+#include "platform/platform.h"
 #include "bank/testbank.h"
 #include "config/configfile.h"
 

@@ -8,7 +8,7 @@
 #include "config/configfile.h"
 #include "config/cp1251.h"
 #include "run/order.h"
-#include "run/random.h"
+#include "platform/random.h"
 
 #include <QBuffer>
 #include <QByteArray>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "config/settings.h"
-#include "run/random.h"
+#include "platform/random.h"
 #include "run/runstate.h"
 
 #include <QString>

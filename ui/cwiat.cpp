@@ -1,8 +1,8 @@
 #include "ui/cwiat.h"
 
 #include "bank/textnumber.h"
-#include "ui/layout.h"
-#include "ui/ribbons.h"
+#include "layout/layout.h"
+#include "layout/ribbons.h"
 
 #include <QAction>
 #include <QGuiApplication>

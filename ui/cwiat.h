@@ -4,7 +4,7 @@
 // and the close button drop it.
 #pragma once
 
-#include "ui/appearance.h"
+#include "layout/appearance.h"
 
 #include <QDialog>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "ui/pictureviewer.h"
 
-#include "ui/layout.h"
-#include "ui/picturescroll.h"
+#include "layout/layout.h"
+#include "layout/picturescroll.h"
 
 #include <QMouseEvent>
 #include <QPainter>

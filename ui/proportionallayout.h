@@ -3,7 +3,7 @@
 // area too small for them.
 #pragma once
 
-#include "ui/layout.h"
+#include "layout/layout.h"
 
 #include <QLayout>
 #include <QList>

@@ -1,7 +1,7 @@
 // A filled shape of a progress ribbon.
 #pragma once
 
-#include "ui/ribbons.h"
+#include "layout/ribbons.h"
 
 #include <QColor>
 #include <QWidget>

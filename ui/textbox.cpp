@@ -1,6 +1,6 @@
 #include "ui/textbox.h"
 
-#include "ui/layout.h"
+#include "layout/layout.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QMimeData>

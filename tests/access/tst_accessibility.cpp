@@ -4,7 +4,7 @@
 // its text changes every second.
 #include "windowtest.h"
 
-#include "ui/layout.h"
+#include "layout/layout.h"
 
 #include <QAccessible>
 #include <QLabel>

@@ -3,8 +3,8 @@
 // program is recorded instead of ending the test.
 #pragma once
 
-#include "app/messages.h"
-#include "app/platform.h"
+#include "config/messages.h"
+#include "platform/platform.h"
 
 #include <QDir>
 #include <QList>

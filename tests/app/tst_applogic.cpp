@@ -1,8 +1,8 @@
 // The message catalogue, the drive kinds and the reveal's tile orders.
-#include "app/drive.h"
-#include "app/messages.h"
-#include "app/permutationtables.h"
-#include "app/platform.h"
+#include "platform/drive.h"
+#include "config/messages.h"
+#include "run/permutationtables.h"
+#include "platform/platform.h"
 
 #include <QSet>
 #include <QTest>

@@ -2,11 +2,11 @@
 // and forward buttons, tall scroll bars drawn in bands, and a new text shown from its start.
 #include "windowtest.h"
 
-#include "app/bandedstyle.h"
-#include "app/boxtext.h"
-#include "app/glyphwarmup.h"
-#include "app/keptframestyle.h"
-#include "app/programstyle.h"
+#include "ui/paint/bandedstyle.h"
+#include "ui/paint/boxtext.h"
+#include "ui/paint/glyphwarmup.h"
+#include "ui/paint/keptframestyle.h"
+#include "ui/paint/programstyle.h"
 #include "ui/textbox.h"
 
 #include <QComboBox>

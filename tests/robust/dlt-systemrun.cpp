@@ -9,7 +9,7 @@
 //                                    its environment after the start
 #include "app/mainform.h"
 #include "childrun.h"
-#include "app/messages.h"
+#include "config/messages.h"
 #include "app/qtplatform.h"
 #include "app/securestart.h"
 #include "app/systemend.h"

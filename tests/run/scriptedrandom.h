@@ -1,7 +1,7 @@
 // A generator that replays given numbers, so that every draw of a run is chosen by the test.
 #pragma once
 
-#include "run/random.h"
+#include "platform/random.h"
 
 #include <QList>
 

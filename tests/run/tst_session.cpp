@@ -1,8 +1,8 @@
 // The rules of a run, through the run session alone: no window. A recording view stands for
 // the screen and the test platform for the disk, the clock and the message boxes.
-#include "run/session.h"
+#include "session/session.h"
 
-#include "app/messages.h"
+#include "config/messages.h"
 #include "assess/results.h"
 #include "bank/testbank.h"
 #include "config/configfile.h"

@@ -3,7 +3,7 @@
 // combo box going a pixel smaller still where its text needs it.
 #include "screencheck.h"
 
-#include "ui/layout.h"
+#include "layout/layout.h"
 #include "ui/proportionallayout.h"
 
 #include <QComboBox>

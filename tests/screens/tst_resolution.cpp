@@ -1,6 +1,6 @@
 // Twips at the screen's resolution: the conversion itself, the proportional layout and the
 // picture box at a screen of 120 dots per inch, where a pixel is 12 twips.
-#include "ui/layout.h"
+#include "layout/layout.h"
 #include "ui/pictureviewer.h"
 #include "ui/proportionallayout.h"
 

@@ -1,7 +1,7 @@
 // The slot table, the snapshot of ratios and the resize rule.
 #include "uitests.h"
 
-#include "ui/layout.h"
+#include "layout/layout.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 // Scroll ranges for a picture and the tiles of a reveal.
 #include "uitests.h"
 
-#include "ui/picturescroll.h"
+#include "layout/picturescroll.h"
 
 #include <QTest>
 

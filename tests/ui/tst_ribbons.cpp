@@ -1,7 +1,7 @@
 // The three ribbon procedures, driven from the geometry the design-size snapshot gives.
 #include "uitests.h"
 
-#include "ui/ribbons.h"
+#include "layout/ribbons.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
 // The window's read-only text box: its copy lock keeps the text off the clipboard and out of
 // drags, and a long text is shown in a smaller font down to a share of the box's font.
-#include "ui/layout.h"
+#include "layout/layout.h"
 #include "ui/textbox.h"
 
 #include <QApplication>

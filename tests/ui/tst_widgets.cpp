@@ -1,7 +1,7 @@
 // The proportional layout on a small window and the picture viewer's scroll bars and view.
 #include "uitests.h"
 
-#include "ui/layout.h"
+#include "layout/layout.h"
 #include "ui/pictureviewer.h"
 #include "ui/proportionallayout.h"
 #include "ui/ribbonshape.h"

@@ -1,6 +1,6 @@
 #include "tools/setup-gui/setupwindow.h"
 
-#include "app/drive.h"
+#include "platform/drive.h"
 #include "assess/labfiles.h"
 #include "bank/textnumber.h"
 #include "config/catalogue.h"

@@ -2,7 +2,7 @@
 // the real window can run against a temporary folder with scripted answers and ticks.
 #pragma once
 
-#include "run/random.h"
+#include "platform/random.h"
 
 #include <QDateTime>
 #include <QString>

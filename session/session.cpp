@@ -1,8 +1,8 @@
-#include "run/session.h"
+#include "session/session.h"
 
-#include "app/messages.h"
-#include "app/permutationtables.h"
-#include "app/platform.h"
+#include "config/messages.h"
+#include "run/permutationtables.h"
+#include "platform/platform.h"
 #include "assess/score.h"
 #include "bank/testbank.h"
 #include "bank/textnumber.h"

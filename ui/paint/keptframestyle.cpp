@@ -1,4 +1,4 @@
-#include "app/keptframestyle.h"
+#include "ui/paint/keptframestyle.h"
 
 #include <QBrush>
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "ui/appearance.h"
+#include "layout/appearance.h"
 
 #include "bank/textnumber.h"
 

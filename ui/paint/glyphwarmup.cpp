@@ -1,7 +1,7 @@
-#include "app/glyphwarmup.h"
+#include "ui/paint/glyphwarmup.h"
 
-#include "app/boxtext.h"
-#include "app/permutationtables.h"
+#include "ui/paint/boxtext.h"
+#include "run/permutationtables.h"
 #include "bank/testbank.h"
 #include "ui/textbox.h"
 

@@ -3,7 +3,7 @@
 // they are given, and return what the window has to do with each shape.
 #pragma once
 
-#include "ui/layout.h"
+#include "layout/layout.h"
 
 #include <QColor>
 #include <QRectF>

@@ -1,4 +1,4 @@
-#include "ui/picturescroll.h"
+#include "layout/picturescroll.h"
 
 #include "bank/textnumber.h"
 

@@ -9,7 +9,7 @@ namespace dlt {
 // The root of the drive (Windows) or of the mounted file system (elsewhere) that holds dir.
 QString DriveRootOf(const QString &dir);
 
-// The kind of that drive (DriveKind in app/platform.h): a local fixed disk gives Fixed.
+// The kind of that drive (DriveKind in platform/platform.h): a local fixed disk gives Fixed.
 quint8 DriveTypeOf(const QString &dir);
 
 // The kind a mounted file system of type fsType on device has, on systems with /proc

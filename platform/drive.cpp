@@ -1,6 +1,6 @@
-#include "app/drive.h"
+#include "platform/drive.h"
 
-#include "app/platform.h"
+#include "platform/platform.h"
 
 #include <QDir>
 #include <QFile>

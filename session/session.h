@@ -12,8 +12,8 @@
 #include "assess/results.h"
 #include "config/settings.h"
 #include "run/runstate.h"
-#include "ui/layout.h"
-#include "ui/ribbons.h"
+#include "layout/layout.h"
+#include "layout/ribbons.h"
 
 #include "assess/labfiles.h"
 

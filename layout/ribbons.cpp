@@ -1,4 +1,4 @@
-#include "ui/ribbons.h"
+#include "layout/ribbons.h"
 
 #include "bank/textnumber.h"
 

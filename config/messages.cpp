@@ -1,4 +1,4 @@
-#include "app/messages.h"
+#include "config/messages.h"
 
 using namespace Qt::StringLiterals;
 

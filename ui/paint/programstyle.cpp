@@ -1,4 +1,4 @@
-#include "app/programstyle.h"
+#include "ui/paint/programstyle.h"
 
 #include <QApplication>
 #include <QIconEngine>

@@ -1,4 +1,4 @@
-#include "app/permutationtables.h"
+#include "run/permutationtables.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "ui/fontfamily.h"
+#include "layout/fontfamily.h"
 
 #include <QFont>
 #include <QFontDatabase>
