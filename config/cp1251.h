@@ -9,7 +9,8 @@
 
 namespace dlt {
 
-// Byte 0x98 has no character of its own in the code page; it decodes to the control U+0098.
+// Byte 0x98 has no character of its own in the code page; it decodes to the control U+0098,
+// which encodes back to it, so that every byte survives a round trip.
 QString DecodeCp1251(QByteArrayView bytes);
 
 // The code of ch in the code page, or -1 when the code page has no such character.

@@ -6,12 +6,17 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cmath>
 #include <cstring>
 #include <limits>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 using namespace Qt::StringLiterals;
 using namespace dlt;
@@ -113,7 +118,10 @@ private slots:
     void writtenRecordLayout();
     void codePage_data();
     void codePage();
-    void codePageRoundTripsEveryDefinedByte();
+    void codePageRoundTripsEveryByte();
+    void codePageLacksCharacter_data();
+    void codePageLacksCharacter();
+    void codePageAgreesWithTheSystem();
 };
 
 void TestConfigFile::settingValues_data()
@@ -459,18 +467,79 @@ void TestConfigFile::codePage()
     QCOMPARE(Cp1251Code(character[0]), code);
 }
 
-void TestConfigFile::codePageRoundTripsEveryDefinedByte()
+void TestConfigFile::codePageRoundTripsEveryByte()
 {
     QByteArray all;
     for (int b = 0; b < 256; ++b)
-        if (b != 0x98)
-            all += char(b);
+        all += char(b);
     const QString text = DecodeCp1251(all);
     QCOMPARE(text.size(), all.size());
     QCOMPARE(EncodeCp1251(text), all);
     QCOMPARE(FirstNonCp1251(text), qsizetype(-1));
-    QCOMPARE(FirstNonCp1251(u"Слаб ü"_s), qsizetype(5));
-    QCOMPARE(EncodeCp1251(u"aü"_s), QByteArray("a?"));
+    QCOMPARE(text[0x98], QChar(0x98));
+}
+
+void TestConfigFile::codePageLacksCharacter_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("encoded");
+    QTest::addColumn<int>("first");
+    QTest::newRow("Latin letter with diaeresis") << u"Слаб ü"_s << QByteArray("\xd1\xeb\xe0\xe1 ?") << 5;
+    QTest::newRow("Greek letter") << u"aλb"_s << QByteArray("a?b") << 1;
+    QTest::newRow("character beyond 16 bits is one mark") << u"x\U0001F600y"_s << QByteArray("x?y") << 1;
+    QTest::newRow("lone surrogate") << u"a"_s + QChar(0xD800) << QByteArray("a?") << 1;
+    QTest::newRow("Serbian letter that the code page has") << u"ђ"_s << QByteArray("\x90") << -1;
+}
+
+void TestConfigFile::codePageLacksCharacter()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, encoded);
+    QFETCH(int, first);
+    QCOMPARE(EncodeCp1251(text), encoded);
+    QCOMPARE(FirstNonCp1251(text), qsizetype(first));
+}
+
+// The program's table against the system's own converter of code page 1251: Windows' on
+// Windows, ICU's through Qt elsewhere. Byte 0x98, which the code page leaves undefined, is
+// the only one either may render otherwise.
+void TestConfigFile::codePageAgreesWithTheSystem()
+{
+    QByteArray all;
+    for (int b = 0; b < 256; ++b)
+        all += char(b);
+#ifdef Q_OS_WIN
+    wchar_t wide[256];
+    QCOMPARE(MultiByteToWideChar(1251, 0, all.constData(), 256, wide, 256), 256);
+    const QString system = QString::fromWCharArray(wide, 256);
+#else
+    QStringDecoder decoder("windows-1251", QStringConverter::Flag::Stateless);
+    if (!decoder.isValid())
+        QSKIP("This Qt has no converter of its own for code page 1251");
+    const QString system = decoder.decode(all);
+#endif
+    QCOMPARE(system.size(), 256);
+    const QString ours = DecodeCp1251(all);
+    for (int b = 0; b < 256; ++b) {
+        if (b == 0x98)
+            continue;
+        QVERIFY2(ours[b] == system[b], qPrintable(u"byte 0x%1: U+%2 here, U+%3 from the system"_s.arg(
+                     QString::number(b, 16), QString::number(ours[b].unicode(), 16),
+                     QString::number(system[b].unicode(), 16))));
+    }
+#ifdef Q_OS_WIN
+    // And back: every character the system encodes without a substitute gets the same byte.
+    for (int b = 0; b < 256; ++b) {
+        if (b == 0x98)
+            continue;
+        const wchar_t c = wchar_t(ours[b].unicode());
+        char byte = 0;
+        BOOL substituted = FALSE;
+        QCOMPARE(WideCharToMultiByte(1251, 0, &c, 1, &byte, 1, nullptr, &substituted), 1);
+        QVERIFY(!substituted);
+        QCOMPARE(quint8(byte), quint8(EncodeCp1251(QStringView(&ours[b], 1))[0]));
+    }
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestConfigFile)
