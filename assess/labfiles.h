@@ -61,13 +61,12 @@ std::optional<QByteArray> ReadRegularFile(const QString &localPath, QString *err
 // removed.
 bool RemoveRegularFile(const QString &localPath);
 
-#ifndef Q_OS_WIN
 // Opens a regular file of one name for appending, created when missing (readable and
 // writable by the folder's group when the program has one); -1 (with a reason) for anything
 // else. The descriptor is the caller's to close; size, when given, receives the file's length
 // as it was opened (from the check of the open descriptor).
+// POSIX systems only.
 int OpenForAppend(const QString &localPath, QString *error = nullptr, qint64 *size = nullptr);
-#endif
 
 // The run marker: made empty at the start, held open and locked while the run is in
 // progress (so that another program of this machine sees that it is in use), closed with
@@ -91,13 +90,13 @@ public:
     bool removeOwn();
 
 private:
-    int m_fd = -1; // on Windows 0 while m_file is open
-    std::unique_ptr<QFile> m_file; // Windows only
+    int m_fd = -1; // on Windows 0 while m_handle is open
+    void *m_handle = nullptr; // Windows: the open marker's handle
     QString m_path;
     quint64 m_device = 0;
     quint64 m_inode = 0;
     qint64 m_size = -1;
-    qint64 m_changed = 0; // the last write, in nanoseconds
+    qint64 m_changed = 0; // the last write, in nanoseconds (in 100 ns on Windows)
 };
 
 // Whether a program of this machine holds the run marker at that place (a run in progress

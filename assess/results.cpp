@@ -11,12 +11,6 @@
 
 #include <array>
 
-#ifndef Q_OS_WIN
-#include <cerrno>
-#include <cstring>
-
-#include <unistd.h>
-#endif
 
 using namespace Qt::StringLiterals;
 
@@ -217,70 +211,5 @@ bool WriteAll(QIODevice &device, const QByteArray &bytes, QString *error)
     return true;
 }
 
-#ifndef Q_OS_WIN
-bool AppendToFile(const QString &localPath, const QByteArray &bytes, QString *error)
-{
-    // Only a regular file of one name takes the lines: a link in its place is not followed
-    // (it could lead to any file the program may write), a named pipe would hold the program
-    // until something read it, a device would swallow them. What is checked is the opened
-    // file, so nothing can be swapped in between.
-    qint64 start = -1; // where the lines begin, from the check of the opened file
-    const int fd = OpenForAppend(localPath, error, &start);
-    if (fd < 0)
-        return false;
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            if (error)
-                *error = n < 0 ? QString::fromLocal8Bit(std::strerror(errno)) : u"%1: nothing written"_s.arg(localPath);
-            // A write cut short (a full disk) is taken back: the file keeps whole lines only,
-            // and a retry does not follow half a line.
-            if (done > 0 && start >= 0) {
-                [[maybe_unused]] const int kept = ::ftruncate(fd, off_t(start));
-            }
-            ::close(fd);
-            return false;
-        }
-        done += n;
-    }
-    if (::close(fd) != 0) {
-        if (error)
-            *error = QString::fromLocal8Bit(std::strerror(errno));
-        return false;
-    }
-    return true;
-}
-#else
-bool AppendToFile(const QString &localPath, const QByteArray &bytes, QString *error)
-{
-    // Only a file takes the lines: not a link, a folder or a device in its place.
-    if (InspectEntry(localPath).kind == FolderEntry::Kind::Other) {
-        if (error)
-            *error = u"%1 is not a file"_s.arg(localPath);
-        return false;
-    }
-    QFile file(localPath);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    const qint64 start = file.size();
-    if (!WriteAll(file, bytes, error)) {
-        file.resize(start);
-        return false;
-    }
-    file.close();
-    if (file.error() != QFileDevice::NoError) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
-}
-#endif
 
 } // namespace dlt

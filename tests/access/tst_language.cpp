@@ -33,7 +33,10 @@
 #include <QTimer>
 
 #include <functional>
+
+#ifndef Q_OS_WIN
 #include <unistd.h>
+#endif
 
 using namespace Qt::StringLiterals;
 using namespace dlt;
@@ -366,7 +369,9 @@ void LanguageTest::setupFileErrors_data()
     QTest::newRow("reading a folder") << u"read folder"_s << u"това е папка, а не файл."_s;
     QTest::newRow("writing into a folder that is not there") << u"write no folder"_s << u"папката"_s;
     QTest::newRow("writing where a folder stands") << u"write folder"_s << u"на това място има папка."_s;
+#ifndef Q_OS_WIN // /dev/full, a device that is always full
     QTest::newRow("writing on a full disk") << u"write full"_s << u"на диска няма достатъчно място."_s;
+#endif
 }
 
 void LanguageTest::setupFileErrors()
@@ -421,6 +426,9 @@ void LanguageTest::setupFileErrorsOfAnotherAccount()
     // account nobody; otherwise this one, as permissions bind it.
     QFETCH(QString, fault);
     QFETCH(QString, reason);
+#ifdef Q_OS_WIN
+    QSKIP("POSIX by nature: another account and the files' modes");
+#else
     const QString tool = QStringLiteral(DLT_SETUP_TOOL);
     QStringList command;
     if (geteuid() == 0) {
@@ -461,6 +469,7 @@ void LanguageTest::setupFileErrorsOfAnotherAccount()
     QCOMPARE(process.exitCode(), 1);
     QVERIFY2(err.contains(reason), qPrintable(err));
     VERIFY_BULGARIAN(QStringList{err});
+#endif
 }
 
 QTEST_MAIN(LanguageTest)

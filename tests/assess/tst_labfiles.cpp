@@ -11,8 +11,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 using namespace Qt::StringLiterals;
 using namespace dlt;
@@ -25,6 +29,21 @@ namespace {
 // "hard link" (a second name of target), a "fifo" or a "folder".
 bool Plant(const QString &kind, const QString &path, const QString &target)
 {
+#ifdef Q_OS_WIN
+    // A symbolic link as an unprivileged account may make one (developer mode), a second name
+    // on the same volume; Windows has no named pipe in a folder.
+    const auto place = reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(path).utf16());
+    const auto to = reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(target).utf16());
+    // Wine answers a symbolic link's creation with success and makes none: what stands
+    // there is looked at.
+    if (kind == u"link")
+        return CreateSymbolicLinkW(place, to, SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE) != 0
+               && (GetFileAttributesW(place) & FILE_ATTRIBUTE_REPARSE_POINT) && GetFileAttributesW(place) != INVALID_FILE_ATTRIBUTES;
+    if (kind == u"hard link")
+        return CreateHardLinkW(place, to, nullptr) != 0;
+    if (kind == u"fifo")
+        return false;
+#else
     const QByteArray place = QFile::encodeName(path);
     const QByteArray to = QFile::encodeName(target);
     if (kind == u"link")
@@ -33,10 +52,23 @@ bool Plant(const QString &kind, const QString &path, const QString &target)
         return ::link(to.constData(), place.constData()) == 0;
     if (kind == u"fifo")
         return ::mkfifo(place.constData(), 0600) == 0;
+#endif
     return kind == u"folder" && QDir().mkpath(path);
 }
 
 } // namespace
+
+// Windows lets an ordinary account make a symbolic link only in developer mode, and Wine makes
+// neither links nor second names: there the case is skipped, saying so.
+#ifdef Q_OS_WIN
+#define PLANT(kind, path, target)                                                                  \
+    do {                                                                                           \
+        if (!Plant(kind, path, target))                                                            \
+            QSKIP("This system does not let the test plant a link or a second name here");         \
+    } while (false)
+#else
+#define PLANT(kind, path, target) QVERIFY(Plant(kind, path, target))
+#endif
 
 class TestLabFiles : public QObject
 {
@@ -98,7 +130,9 @@ void TestLabFiles::plantedInTheMarkersPlace_data()
     QTest::newRow("a link to a file outside the folder") << u"link"_s;
     QTest::newRow("a link to a file that does not exist yet") << u"dangling"_s;
     QTest::newRow("a second name of a file outside the folder") << u"hard link"_s;
+#ifndef Q_OS_WIN
     QTest::newRow("a named pipe") << u"fifo"_s;
+#endif
     QTest::newRow("a folder") << u"folder"_s;
 }
 
@@ -111,7 +145,7 @@ void TestLabFiles::plantedInTheMarkersPlace()
     const QString outside = dir.filePath(u"private.txt"_s);
     if (kind != u"dangling")
         QVERIFY(WriteAll(outside, "private"));
-    QVERIFY(Plant(kind == u"dangling" ? u"link"_s : kind, path, outside));
+    PLANT(kind == u"dangling" ? u"link"_s : kind, path, outside);
 
     RunMarker marker;
     QVERIFY(!marker.create(path));
@@ -142,7 +176,7 @@ void TestLabFiles::plantedInTheResultsPlace()
     const QString results = dir.filePath(u"KT_VELO701.CSV"_s);
     const QByteArray settings(48 * 70, '\0');
     QVERIFY(WriteAll(config, settings));
-    QVERIFY(Plant(kind, results, config));
+    PLANT(kind, results, config);
     QString error;
     QVERIFY(!AppendToFile(results, "KT_VELO7,10б\r\n", &error));
     QVERIFY(!error.isEmpty());

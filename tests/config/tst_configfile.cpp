@@ -537,7 +537,7 @@ void TestConfigFile::codePageAgreesWithTheSystem()
         BOOL substituted = FALSE;
         QCOMPARE(WideCharToMultiByte(1251, 0, &c, 1, &byte, 1, nullptr, &substituted), 1);
         QVERIFY(!substituted);
-        QCOMPARE(quint8(byte), quint8(EncodeCp1251(QStringView(&ours[b], 1))[0]));
+        QCOMPARE(quint8(byte), quint8(EncodeCp1251(ours.mid(b, 1))[0]));
     }
 #endif
 }

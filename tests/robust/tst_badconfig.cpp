@@ -8,7 +8,11 @@
 #include <QBuffer>
 #include <QDir>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
 #include <sys/stat.h>
+#endif
 
 #include <cmath>
 #include <limits>
@@ -351,12 +355,30 @@ void TestBadConfig::notAFile_data()
     QTest::addColumn<bool>("running");
     QTest::newRow("a folder in the configuration file's place ends with message 1") << u"folder"_s << false;
     QTest::newRow("a link to nowhere ends with message 1") << u"dangling"_s << false;
+#ifndef Q_OS_WIN
     QTest::newRow("a link to an endless device ends with message 1, not a hang") << u"zero"_s << false;
     QTest::newRow("a named pipe ends with message 1, not a hang") << u"fifo"_s << false;
+#endif
     // No link in the folder is followed: one to a good file is refused like any other.
     QTest::newRow("a link to a good file ends with message 1") << u"link"_s << false;
     QTest::newRow("a good file starts") << u"file"_s << true;
 }
+
+namespace {
+
+// A symbolic link at path to target (QFile::link makes a shell shortcut on Windows).
+bool Link(const QString &target, const QString &path)
+{
+#ifdef Q_OS_WIN
+    return CreateSymbolicLinkW(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(path).utf16()),
+                               reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(target).utf16()),
+                               SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE) != 0;
+#else
+    return QFile::link(target, path);
+#endif
+}
+
+} // namespace
 
 void TestBadConfig::notAFile()
 {
@@ -367,14 +389,16 @@ void TestBadConfig::notAFile()
     if (kind == u"folder")
         QVERIFY(QDir().mkpath(path + u"/inner"_s));
     else if (kind == u"dangling")
-        QVERIFY(QFile::link(w.platform.file(u"gone/KT_VELO7.CFG"_s), path));
+        QVERIFY(Link(w.platform.file(u"gone/KT_VELO7.CFG"_s), path));
     else if (kind == u"zero")
-        QVERIFY(QFile::link(u"/dev/zero"_s, path));
+        QVERIFY(Link(u"/dev/zero"_s, path));
+#ifndef Q_OS_WIN
     else if (kind == u"fifo")
         QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+#endif
     else if (kind == u"link") {
         w.writeRaw(u"real.cfg"_s, QByteArray(70 * RecordSize, '\0'));
-        QVERIFY(QFile::link(w.platform.file(u"real.cfg"_s), path));
+        QVERIFY(Link(w.platform.file(u"real.cfg"_s), path));
     } else if (kind == u"file") {
         w.writeRaw(ConfigName, QByteArray(70 * RecordSize, '\0'));
     }

@@ -71,7 +71,7 @@ void TestCrash::killedRunLeavesWholeLinesAndABusyMarker()
     QByteArray said;
     while (!said.contains('\n') && crashee.waitForReadyRead(30000))
         said += crashee.readAllStandardOutput();
-    QCOMPARE(said, QByteArray("ready\n"));
+    QCOMPARE(said.trimmed(), QByteArray("ready")); // "\r\n" on Windows
     crashee.kill(); // SIGKILL: nothing of the program runs any more
     QVERIFY(crashee.waitForFinished(30000));
     QCOMPARE(crashee.exitStatus(), QProcess::CrashExit);

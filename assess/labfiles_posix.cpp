@@ -1,9 +1,10 @@
+// The files of the TEST folder on Linux and other POSIX systems.
 #include "assess/labfiles.h"
+#include "assess/results.h"
 
 #include <QFile>
 #include <QFileInfo>
 
-#ifndef Q_OS_WIN
 #include <cerrno>
 #include <cstring>
 
@@ -12,13 +13,10 @@
 #include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#endif
 
 using namespace Qt::StringLiterals;
 
 namespace dlt {
-
-#ifndef Q_OS_WIN
 
 namespace {
 
@@ -293,119 +291,42 @@ bool MarkerInUse(const QString &localPath)
     return held;
 }
 
-#else // Q_OS_WIN
 
-// Windows has neither a set-group-id program nor links that a student plants as easily; the
-// folder's permissions are the administrator's (README). A link or a junction in a file's
-// place is still refused, checked on the path before each open.
 
-namespace FolderGroup {
-
-bool DropAtStart()
+bool AppendToFile(const QString &localPath, const QByteArray &bytes, QString *error)
 {
+    // Only a regular file of one name takes the lines: a link in its place is not followed
+    // (it could lead to any file the program may write), a named pipe would hold the program
+    // until something read it, a device would swallow them. What is checked is the opened
+    // file, so nothing can be swapped in between.
+    qint64 start = -1; // where the lines begin, from the check of the opened file
+    const int fd = OpenForAppend(localPath, error, &start);
+    if (fd < 0)
+        return false;
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (error)
+                *error = n < 0 ? QString::fromLocal8Bit(std::strerror(errno)) : u"%1: nothing written"_s.arg(localPath);
+            // A write cut short (a full disk) is taken back: the file keeps whole lines only,
+            // and a retry does not follow half a line.
+            if (done > 0 && start >= 0) {
+                [[maybe_unused]] const int kept = ::ftruncate(fd, off_t(start));
+            }
+            ::close(fd);
+            return false;
+        }
+        done += n;
+    }
+    if (::close(fd) != 0) {
+        if (error)
+            *error = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
     return true;
 }
-
-bool Held()
-{
-    return false;
-}
-
-} // namespace FolderGroup
-
-FolderAccess::FolderAccess() = default;
-FolderAccess::~FolderAccess() = default;
-
-FolderEntry InspectEntry(const QString &localPath)
-{
-    FolderEntry entry;
-    const QFileInfo info(localPath);
-    if (localPath.isEmpty() || (!info.exists() && !info.isSymLink()))
-        return entry;
-    if (info.isSymbolicLink() || info.isJunction() || info.isShortcut() || !info.isFile()) {
-        entry.kind = FolderEntry::Kind::Other;
-        return entry;
-    }
-    entry.kind = FolderEntry::Kind::File;
-    entry.size = info.size();
-    entry.lastWrite = info.lastModified();
-    return entry;
-}
-
-std::optional<QByteArray> ReadRegularFile(const QString &localPath, QString *error)
-{
-    QFile file(localPath);
-    if (InspectEntry(localPath).kind != FolderEntry::Kind::File || !file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = u"%1 is not a file that can be read"_s.arg(localPath);
-        return std::nullopt;
-    }
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        if (error)
-            *error = file.errorString();
-        return std::nullopt;
-    }
-    return bytes;
-}
-
-bool RemoveRegularFile(const QString &localPath)
-{
-    if (InspectEntry(localPath).kind != FolderEntry::Kind::File)
-        return false;
-    // A read-only file is made writable first, so that it can be removed.
-    QFile::setPermissions(localPath, QFile::permissions(localPath) | QFile::WriteOwner | QFile::WriteUser);
-    return QFile::remove(localPath);
-}
-
-RunMarker::~RunMarker() = default;
-
-bool RunMarker::create(const QString &localPath)
-{
-    if (m_file)
-        return true;
-    if (InspectEntry(localPath).kind == FolderEntry::Kind::Other)
-        return false;
-    auto file = std::make_unique<QFile>(localPath);
-    if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    m_file = std::move(file);
-    m_fd = 0;
-    m_path = localPath;
-    return true;
-}
-
-void RunMarker::close()
-{
-    if (!m_file)
-        return;
-    m_file->write(" \r\n");
-    m_file->close();
-    const QFileInfo closed(m_path);
-    m_size = closed.size();
-    m_changed = closed.lastModified().toMSecsSinceEpoch();
-    m_file.reset();
-    m_fd = -1;
-}
-
-bool RunMarker::removeOwn()
-{
-    if (m_path.isEmpty() || InspectEntry(m_path).kind != FolderEntry::Kind::File)
-        return false;
-    const QFileInfo now(m_path);
-    if (now.size() != m_size || now.lastModified().toMSecsSinceEpoch() != m_changed)
-        return false;
-    const QString path = m_path;
-    m_path.clear();
-    return QFile::remove(path);
-}
-
-bool MarkerInUse(const QString &)
-{
-    // An open marker cannot be told from a stale one here: the teacher decides.
-    return false;
-}
-
-#endif // Q_OS_WIN
 
 } // namespace dlt
