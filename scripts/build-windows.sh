@@ -197,4 +197,14 @@ cp /usr/share/qt6/translations/qtbase_bg.qm "$dist/translations/"
 printf '[Paths]\r\nPrefix=.\r\nPlugins=plugins\r\nTranslations=translations\r\n' > "$dist/qt.conf"
 cp "$out/build/demo/KT_VELO7.CFG" "$dist/"
 cp LICENSE "$dist/LICENSE.txt"
+# Without their symbols the programs and DLLs take a third of the room.
+find "$dist" \( -name '*.exe' -o -name '*.dll' \) -exec $triplet-strip --strip-unneeded {} +
 echo "Windows programs: $dist (${programs[*]})"
+
+# --- the installer -----------------------------------------------------------------------
+if [ "$installer" = 1 ]; then
+    version=$(sed -nE 's/^project\([^)]*VERSION ([0-9.]+).*/\1/p' CMakeLists.txt)
+    setup=$out/dlt-kt-velo7-$version-setup.exe
+    makensis -V2 -DVERSION="$version" -DDIST="$dist" -DOUTFILE="$setup" packaging/windows/dlt.nsi
+    echo "Installer: $setup"
+fi
