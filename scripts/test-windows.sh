@@ -20,6 +20,7 @@ echo "Windows build: $((SECONDS - start)) s"
 qt_prefix=$(cat "$out/qt-prefix")
 dll_dirs=$qt_prefix/bin:/usr/lib/gcc/x86_64-w64-mingw32/12-posix:/usr/x86_64-w64-mingw32/lib
 
+fail() { echo "test-windows.sh: $*" >&2; exit 1; }
 work=$(mktemp -d /tmp/dlt-wine.XXXXXX)
 cleanup() {
     for prefix in "$work"/prefix-*; do
@@ -67,11 +68,32 @@ WINEPREFIX=$suite_prefix QT_QPA_FONTDIR=$fonts DLT_DRIVE_KINDS=$kinds \
     ctest --test-dir "$out/build" --output-on-failure --timeout 300 -j "$(nproc)" -E '^tst_screens'
 echo "Windows tests under Wine: $((SECONDS - start)) s"
 
+# --- through the Windows platform plugin, under Xvfb -----------------------------------
+# The same fixtures as on Linux: tst_studentrun compares whole results files byte for byte,
+# tst_windowsrun adds the maximised window and the end of a Windows session.
+start=$SECONDS
+exec 7> "$work/xvfb-display"
+Xvfb -displayfd 7 -screen 0 1366x768x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 50); do [ -s "$work/xvfb-display" ] && break; sleep 0.1; done
+display=:$(head -1 "$work/xvfb-display")
+# The prefix's first start runs its desktop process, which must know the X server.
+desk_prefix=$(DISPLAY=$display fresh_prefix desktop)
+WINEPREFIX=$desk_prefix wineserver -w
+for test in tst_windowsrun tst_studentrun; do
+    DISPLAY=$display WINEPREFIX=$desk_prefix QT_QPA_PLATFORM=windows \
+        scripts/wine-run.sh --dlls "$dll_dirs" "$out/build/$test.exe" > "$work/$test.log" 2>&1 \
+        || { grep -v QCRITICAL "$work/$test.log"; fail "$test failed through the Windows platform plugin"; }
+    grep -E '^Totals' "$work/$test.log" | sed "s/^/$test (Windows platform plugin): /"
+done
+grep -q '^PASS   : TestWindowsRun::endOfTheSessionEndsTheRunAsExitDoes' "$work/tst_windowsrun.log" \
+    || fail "tst_windowsrun did not run its cases"
+echo "Through the Windows platform plugin: $((SECONDS - start)) s"
+
 # --- the installer -----------------------------------------------------------------------
 start=$SECONDS
 setup=$(ls "$out"/dlt-kt-velo7-*-setup.exe)
 inst_prefix=$(fresh_prefix installer)
-fail() { echo "test-windows.sh: $*" >&2; exit 1; }
 WINEPREFIX=$inst_prefix scripts/wine-run.sh "$setup" /S
 WINEPREFIX=$inst_prefix wineserver -w
 drive_c=$inst_prefix/drive_c
