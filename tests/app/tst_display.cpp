@@ -185,7 +185,11 @@ struct BarState
 // A scroll bar in the given state, drawn by the given style, as the window shows it.
 QImage DrawnBar(const BarState &state, QStyle *style)
 {
-    QScrollBar bar(state.orientation);
+    // The bar lies in a window of its own, as in the program: shown as a window itself, it
+    // would be widened to the least width Windows gives a window (104 pixels and more).
+    QWidget host;
+    host.resize(state.size + QSize(160, 40));
+    QScrollBar bar(state.orientation, &host);
     if (style)
         bar.setStyle(style);
     bar.setRange(0, state.maximum);
@@ -198,8 +202,8 @@ QImage DrawnBar(const BarState &state, QStyle *style)
         palette.setColor(QPalette::Button, state.colour);
         bar.setPalette(palette);
     }
-    bar.resize(state.size);
-    bar.show();
+    bar.setGeometry(QRect(QPoint(0, 0), state.size));
+    host.show();
     if (state.pressSlider) {
         QStyleOptionSlider option;
         option.initFrom(&bar);
@@ -289,11 +293,16 @@ void TestDisplay::keptScrollBarFollowsItsState()
         {Qt::Vertical, QSize(16, 200), 0, 0, true, false, 10, QColor(0x90, 0x60, 0x30)},
         {Qt::Vertical, QSize(16, 200), 0, 0, true, false, 10, QColor()},
     };
+    // Windows' own style draws its bars from the system's theme, which ignores the palette's
+    // colours and (Wine's) draws a disabled bar as an enabled one: there the states need not
+    // look different, only as the style draws them.
+    const bool themed = QApplication::style()->name() == u"windowsvista"_s;
     QImage previous;
     for (const BarState &state : states) {
         const QImage drawn = DrawnBar(state, &banded);
         QCOMPARE(drawn, DrawnBar(state, nullptr));
-        QVERIFY(drawn != previous);
+        if (!themed)
+            QVERIFY(drawn != previous);
         previous = drawn;
     }
 }
