@@ -1,19 +1,20 @@
 #include "app/mainform.h"
 
-#include "ui/paint/bandedstyle.h"
-#include "ui/paint/boxtext.h"
 #include "app/firstshow.h"
-#include "ui/paint/glyphwarmup.h"
-#include "ui/paint/keptframestyle.h"
-#include "platform/platform.h"
-#include "ui/paint/programstyle.h"
 #include "bank/testbank.h"
 #include "bank/textnumber.h"
 #include "layout/appearance.h"
+#include "layout/fontfamily.h"
+#include "platform/platform.h"
 #include "ui/cwiat.h"
 #include "ui/entrycombobox.h"
 #include "ui/focusring.h"
-#include "layout/fontfamily.h"
+#include "ui/paint/bandedstyle.h"
+#include "ui/paint/boxtext.h"
+#include "ui/paint/glyphwarmup.h"
+#include "ui/paint/keptframestyle.h"
+#include "ui/paint/paintcaches.h"
+#include "ui/paint/programstyle.h"
 #include "ui/pictureviewer.h"
 #include "ui/proportionallayout.h"
 #include "ui/ribbonshape.h"
@@ -228,7 +229,9 @@ MainForm::MainForm(Platform &platform, const TestBank &bank, QWidget *parent)
     // Twips become pixels at the screen's own resolution.
     if (const QScreen *shown = screen())
         SetScreenResolution(shown->logicalDotsPerInch());
-    ProgramStyle::Install();
+    const bool caches = PaintCaches::Enabled();
+    if (caches)
+        ProgramStyle::Install();
     // The raster engine hands a fill of many rows to the global thread pool and waits for
     // it; the pool's threads end after 30 s without work, and a student reads a question
     // for longer than that, so the next click would wait for new threads to be made. The
@@ -238,8 +241,10 @@ MainForm::MainForm(Platform &platform, const TestBank &bank, QWidget *parent)
     buildControls();
     buildMenus();
     new FirstShow(this);
-    m_warmUp = new GlyphWarmUp(this, bank);
-    m_warmUp->addLaterCaption(button(Command::Enter), HelpCaption);
+    if (caches) {
+        m_warmUp = new GlyphWarmUp(this, bank);
+        m_warmUp->addLaterCaption(button(Command::Enter), HelpCaption);
+    }
 }
 
 MainForm::~MainForm() = default;
@@ -423,17 +428,19 @@ void MainForm::buildControls()
 
     // The text boxes' frames and the line edits' panels, drawn once for each state (see
     // KeptFrameStyle).
-    auto *frames = new KeptFrameStyle(QStyleFactory::create(ProgramStyle::Key(style())));
-    frames->setParent(this);
-    for (QPlainTextEdit *box : textBoxes())
-        box->setStyle(frames);
-    m_directionsBox->setStyle(frames);
-    for (QLineEdit *line : {m_nameBox, m_counterBox, m_percentBox, m_gradeBox, m_holdBox})
-        line->setStyle(frames);
-    for (QPushButton *command : m_commands)
-        command->setStyle(frames);
-    for (int slot = 1; slot <= 6; ++slot)
-        m_choiceButtons[size_t(slot)]->setStyle(frames);
+    if (PaintCaches::Enabled()) {
+        auto *frames = new KeptFrameStyle(QStyleFactory::create(ProgramStyle::Key(style())));
+        frames->setParent(this);
+        for (QPlainTextEdit *box : textBoxes())
+            box->setStyle(frames);
+        m_directionsBox->setStyle(frames);
+        for (QLineEdit *line : {m_nameBox, m_counterBox, m_percentBox, m_gradeBox, m_holdBox})
+            line->setStyle(frames);
+        for (QPushButton *command : m_commands)
+            command->setStyle(frames);
+        for (int slot = 1; slot <= 6; ++slot)
+            m_choiceButtons[size_t(slot)]->setStyle(frames);
+    }
 
     // The boxes' first texts.
     SetBoxText(m_questionBox, u"Тук се изписва текстът на задавания въпрос\n"_s);
@@ -444,12 +451,14 @@ void MainForm::buildControls()
     SetBoxText(m_directionsBox, StartInstructionsText());
 
     // The tall scroll bars, drawn as the style draws them but in bands (see BandedScrollBarStyle).
-    auto *bands = new BandedScrollBarStyle(QStyleFactory::create(ProgramStyle::Key(style())));
-    bands->setParent(this);
-    for (QPlainTextEdit *box : textBoxes())
-        box->verticalScrollBar()->setStyle(bands);
-    m_directionsBox->verticalScrollBar()->setStyle(bands);
-    m_picture->VScroll_T()->setStyle(bands);
+    if (PaintCaches::Enabled()) {
+        auto *bands = new BandedScrollBarStyle(QStyleFactory::create(ProgramStyle::Key(style())));
+        bands->setParent(this);
+        for (QPlainTextEdit *box : textBoxes())
+            box->verticalScrollBar()->setStyle(bands);
+        m_directionsBox->verticalScrollBar()->setStyle(bands);
+        m_picture->VScroll_T()->setStyle(bands);
+    }
 
     // What a screen reader says of each control. A button with a caption is named by it and
     // a control with a tooltip is described by it, as the toolkit does when neither is set;
@@ -646,7 +655,7 @@ void MainForm::onCommand(Command command)
         forward([this] {
             m_session.enter({m_classCombo->currentText(), m_numberCombo->currentText(), m_nameBox->text()});
         });
-        if (!registered && m_session.registered())
+        if (!registered && m_session.registered() && m_warmUp)
             m_warmUp->prepareQuestions(m_session.questionBoxTexts());
         break;
     }

@@ -4,10 +4,10 @@
 #pragma once
 
 #include "config/settings.h"
-#include "run/runstate.h"
-#include "session/session.h"
 #include "layout/layout.h"
 #include "layout/ribbons.h"
+#include "run/runstate.h"
+#include "session/session.h"
 
 #include <QMainWindow>
 
