@@ -28,6 +28,8 @@ class QTimer;
 
 namespace dlt {
 
+struct FormControl;
+
 class GlyphWarmUp;
 
 class Platform;
@@ -79,6 +81,7 @@ protected:
 
 private:
     void buildControls();
+    QWidget *makeControl(const FormControl &row); // one control of the design's table
     void buildMenus();
     void fillFontList();
 
