@@ -422,7 +422,9 @@ QWidget *MainForm::makeControl(const FormControl &row)
         return Qt::ArrowCursor;
     };
     const QString &name = row.objectName;
-    const int index = name.section(u'(', 1).chopped(1).toInt();
+    // The index of a group's member ("cmdTest(4)" is 4); 0 for a single control.
+    const qsizetype open = name.indexOf(u'(');
+    const int index = open < 0 ? 0 : QStringView(name).sliced(open + 1, name.size() - open - 2).toInt();
     switch (row.kind) {
     case FormKind::TextBox: {
         TextBox *box = makeTextBox(m_surface, name, fontOf(row));
