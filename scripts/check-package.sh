@@ -65,11 +65,16 @@ expected=(
     usr/share/dlt/${code}.txt
     usr/share/doc/${package}/README.md
     usr/share/doc/${package}/bank/README.md
+    usr/share/doc/${package}/bench/README.md
     usr/share/doc/${package}/copyright
     usr/share/doc/${package}/changelog.Debian.gz
-    usr/share/doc/${package}/bg/README.md
+    usr/share/doc/${package}/docs/bg/README.md
     usr/share/metainfo/${appstream_id}.metainfo.xml
 )
+# The pages the README leads to and their pictures, each where the source tree has it.
+for page in docs/*.md docs/screenshots/*.png; do
+    expected+=("usr/share/doc/${package}/${page}")
+done
 for size in 48 64 128 256; do
     expected+=("usr/share/icons/hicolor/${size}x${size}/apps/${icon}.png")
 done
@@ -149,7 +154,7 @@ if "${setup}" template >"${work}/template.txt"; then
     grep -qxE "1 = -?[0-9]+" "${work}/template.txt" && grep -qx "\[Оценки\]" "${work}/template.txt" \
         || fail "dlt-setup template printed no settings and grade rows"
     packaging/settings-table.sh <"${work}/template.txt" >/dev/null \
-        || fail "the README's table of settings cannot be made from this dlt-setup's template"
+        || fail "the table of settings (docs/settings.md) cannot be made from this dlt-setup's template"
 else
     fail "dlt-setup template failed"
 fi
@@ -162,6 +167,21 @@ else
 fi
 "${setup}" check "${root}/usr/share/dlt/${code}.CFG" --questions "${questions}" >"${work}/check.txt" \
     || fail "dlt-setup check finds faults in the shipped ${code}.CFG: $(cat "${work}/check.txt")"
+
+# --- The documentation's links -----------------------------------------------------------
+# The README and its pages link each other as in the source tree: every relative link, outside
+# fenced blocks and code spans, reaches a file of the package's documentation folder.
+doc="${root}/usr/share/doc/${package}"
+while IFS= read -r -d '' page; do
+    while IFS= read -r target; do
+        case "${target}" in
+            *://* | mailto:*) continue ;;
+        esac
+        file=${target%%#*}
+        [ -z "${file}" ] || [ -e "$(dirname "${page}")/${file}" ] \
+            || fail "${page#"${doc}/"} links to ${target}, which the package lacks"
+    done < <(sed -e '/^```/,/^```/d' -e 's/`[^`]*`//g' "${page}" | grep -o '\]([^)[:space:]]*)' | sed -e 's/^](//' -e 's/)$//')
+done < <(find "${doc}" -name '*.md' -print0)
 
 # --- Manual pages ------------------------------------------------------------------------
 # Formatted as man shows them, with every groff warning on: a warning is a fault.
