@@ -232,22 +232,22 @@ void PascalFragmentsTest::fragments_data()
                 {{u"one element"_s, u"parvi := list(1); parvi^.info := 5; posleden := parvi;"_s,
                   u"writeln(x, ' ', parvi = nil, ' ', posleden = nil, ' ', liveBlocks)"_s, u"5 TRUE TRUE 0"_s}});
 
-    // Question 9: the procedure on the empty list, one, two and four elements.
-    const QStringList q9{u"procedure vNachaloto(var l: PElement; x: integer); var p: PElement;"_s, u"begin new(p); p^.info := x;"_s,
-                         u"  ..."_s, u"  l := p"_s, u"end;"_s};
-    const QString atHead = Prelude + ListType + ListHelpers + u"var nachalo: PElement;\n%CODE%\nbegin\npoison;\n"_s;
+    // Question 9: the procedure on lists of two (the second is the last), three and five.
+    const QStringList q9{u"procedure razmeni(l: PElement);"_s, u"var t: integer;"_s, u"begin t := l^.info; l^.info := l^.next^.info;"_s,
+                         u"  ..."_s, u"end;"_s};
+    const QString swaps = Prelude + ListType + ListHelpers + u"var nachalo: PElement;\n%CODE%\nbegin\npoison;\n"_s;
     for (int choice = 1; choice <= 3; ++choice)
-        for (const auto &[n, shown] : {std::pair{0, u"9 |"_s}, {1, u"9 1 |"_s}, {2, u"9 1 2 |"_s}, {4, u"9 1 2 3 4 |"_s}})
+        for (const auto &[n, shown] : {std::pair{2, u"2 1 |"_s}, {3, u"2 1 3 |"_s}, {5, u"2 1 3 4 5 |"_s}})
             row(u"9: choice %1, %2 elements"_s.arg(choice).arg(n), 9, q9, Role::Choice, choice, {},
-                atHead + u"nachalo := list(%1); vNachaloto(nachalo, 9); show(nachalo)\nend."_s.arg(n), shown);
+                swaps + u"nachalo := list(%1); razmeni(nachalo); show(nachalo)\nend."_s.arg(n), shown);
 
-    // Question 10: the sum, as written and with line 2 corrected, on 0, 1, 2 and 4 elements.
-    const QStringList q10{u"1  s := 0; p := nachalo;"_s, u"2  while p^.next <> nil do begin"_s, u"3    s := s + p^.info;"_s,
+    // Question 10: the sum, as written and with line 1 corrected, on 0, 1, 2 and 4 elements.
+    const QStringList q10{u"1  s := 0; p := nachalo^.next;"_s, u"2  while p <> nil do begin"_s, u"3    s := s + p^.info;"_s,
                           u"4    p := p^.next"_s, u"5  end;"_s};
     for (const auto &[n, sum] : {std::pair{0, 0}, {1, 1}, {2, 3}, {4, 10}}) {
         const QString program = Prelude + onList + u"var nachalo, p: PElement; s: integer;\nbegin\nnachalo := list(%1);\n%CODE%\nwriteln(s)\nend."_s.arg(n);
         row(u"10: as written, %1 elements"_s.arg(n), 10, q10, Role::AsWritten, 0, {}, program, QString::number(sum));
-        row(u"10: line 2 corrected, %1 elements"_s.arg(n), 10, q10, Role::Corrected, 2, u"while p <> nil do begin"_s, program, QString::number(sum));
+        row(u"10: line 1 corrected, %1 elements"_s.arg(n), 10, q10, Role::Corrected, 1, u"s := 0; p := nachalo;"_s, program, QString::number(sum));
     }
 
     // Question 11: freeing a list of 1, 2 and 5 elements.
@@ -269,24 +269,26 @@ void PascalFragmentsTest::fragments_data()
         row(u"12: line 1 corrected, %1 elements"_s.arg(n), 12, q12, Role::Corrected, 1, u"procedure izvadi(var l: PElement);"_s, program, shown);
     }
 
-    const QStringList q13{u"{1} nachalo := nil; for i := 1 to 3 do begin new(p); p^.info := i; p^.next := nachalo; nachalo := p end; pechat;"_s,
-                          u"{2} new(nachalo); nachalo^.info := 1; posleden := nachalo;"_s,
-                          u"    for i := 2 to 3 do begin new(p); p^.info := i; posleden^.next := p; posleden := p end;"_s,
-                          u"    posleden^.next := nil; pechat;"_s};
-    row(u"13: built at the head and at the tail, traced"_s, 13, q13, Role::Traced, 0, {},
-        Prelude + onList + u"var nachalo, posleden, p: PElement; i: integer; printed: boolean = false;\nprocedure pechat;\nvar e: PElement;\n"
-                           "begin\nif printed then write('и '); printed := true; e := nachalo;\n"
-                           "while e <> nil do begin write(e^.info, ' '); e := e^.next end\nend;\nbegin\npoison;\n%CODE%\nend."_s,
+    const QStringList q13{u"new(nachalo); nachalo^.info := 1; posleden := nachalo;"_s,
+                          u"for i := 2 to 3 do begin new(p); p^.info := i; posleden^.next := p; posleden := p end;"_s,
+                          u"posleden^.next := nil; pechat;"_s};
+    row(u"13: built at the tail, traced"_s, 13, q13, Role::Traced, 0, {},
+        Prelude + onList + u"var nachalo, posleden, p: PElement; i: integer;\nprocedure pechat;\nvar e: PElement;\n"
+                           "begin\ne := nachalo;\nwhile e <> nil do begin write(e^.info, ' '); e := e^.next end\nend;\nbegin\npoison;\n%CODE%\nend."_s,
         {});
 
     row(u"14: the first two swapped, traced"_s, 14,
         {u"p := nachalo^.next;"_s, u"nachalo^.next := p^.next;"_s, u"p^.next := nachalo;"_s, u"nachalo := p;"_s}, Role::Traced, 0, {},
         Prelude + onList + u"var nachalo, p: PElement;\nbegin\npoison;\nnachalo := list(3);\n%CODE%\nshow(nachalo)\nend."_s, u"2 1 3 |"_s);
 
-    // Question 15: the pop, run twice on the stack 6, 2: the stack empty and nothing left allocated.
-    row(u"15: two pops empty the stack"_s, 15, {u"p := vrah; vrah := vrah^.next; dispose(p);"_s}, Role::Traced, 0, {},
-        Prelude + onList + u"var vrah, p: PElement;\nbegin\npoison;\nvrah := list(2); vrah^.info := 6;\n%CODE%\n%CODE%\nwriteln(vrah = nil, ' ', liveBlocks)\nend."_s,
-        u"TRUE 0"_s);
+    // Question 15: popping the stack 6, 2, 5 until it is empty; nothing is left allocated.
+    row(u"15: pops until the stack is empty, traced"_s, 15,
+        {u"x := 0;"_s, u"while vrah <> nil do begin"_s, u"  p := vrah; x := x * 10 + p^.info; vrah := vrah^.next; dispose(p)"_s, u"end;"_s,
+         u"writeln(x);"_s},
+        Role::Traced, 0, {},
+        Prelude + onList + u"var vrah, p: PElement; x: integer;\nbegin\npoison;\nvrah := list(3); vrah^.info := 6; vrah^.next^.info := 2;\n"
+                           "vrah^.next^.next^.info := 5;\n%CODE%\nwriteln(vrah = nil, ' ', liveBlocks)\nend."_s,
+        u"625 TRUE 0"_s);
 
     // Question 16: x missing from the empty list and from lists of 1, 2 and 4; and, for the key, x found.
     const QString searches = onList + u"var nachalo, p: PElement; x: integer;"_s;
