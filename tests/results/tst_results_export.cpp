@@ -171,13 +171,13 @@ void TestResultsExport::pdfHoldsTablesChartsAndNumbers()
         QVERIFY2(flat.contains(expected), qPrintable(u"missing: "_s + expected));
     }
     // The attempts' rows, each on its line with its numbers (a time may wrap under its date).
-    const QRegularExpression ivan(u"^7а 3 Иван Петров 02\\.03\\.2026 (08:15 )?72,00 Добър (\\(4\\.00\\) )?610 20 не$"_s);
+    const QRegularExpression ivan(u"^7а 3 Иван Петров 02\\.03\\.2026 (08:15 )?72,00 Добър (\\(4\\.00\\) )?610 20 не —$"_s);
     QVERIFY2(ivan.match(LineWith(text, u"Иван Петров"_s)).hasMatch(), qPrintable(LineWith(text, u"Иван Петров"_s)));
-    const QRegularExpression elena(u"^7б 7 Елена Димова 02\\.03\\.2026 (09:07 )?— — — 4 да$"_s);
+    const QRegularExpression elena(u"^7б 7 Елена Димова 02\\.03\\.2026 (09:07 )?— — — 4 да —$"_s);
     QVERIFY2(elena.match(LineWith(text, u"Елена Димова"_s)).hasMatch(), qPrintable(LineWith(text, u"Елена Димова"_s)));
     QCOMPARE(text.count(u"Елена Димова"_s), 1); // a row at a page's edge is printed once
     // The item analysis: question 2 with its weight, counts and coefficients.
-    const QRegularExpression question2(u"^\\s*2\\s+2,00\\s+3\\s+0\\s+0,33\\s+-0,50\\s+-0,20\\s+48,0\\s+45,0\\s+5\\s*$"_s,
+    const QRegularExpression question2(u"^\\s*2\\s+2,00\\s+3\\s+0\\s+0,33\\s+-0,50\\s+4\\s+-0,20\\s+48,0\\s+45,0\\s+5\\s*$"_s,
                                        QRegularExpression::MultilineOption);
     QVERIFY2(question2.match(text).hasMatch(), qPrintable(text));
     // The grade distribution with its shares of the completed attempts.
@@ -253,7 +253,8 @@ void TestResultsExport::workbookHasASheetPerTableWithNumbersAsNumbers()
     QCOMPARE(cell(items, u"B3"_s).toString(), u"Кога велосипедистът дава знак с ръка?"_s);
     QCOMPARE(cell(items, u"C3"_s).toDouble(), 2.0);
     QCOMPARE(cell(items, u"G3"_s).toDouble(), -0.5);
-    QCOMPARE(cell(items, u"L3"_s).toString(), u"отрицателна дискриминация; грешен отговор 2 никой не е избрал"_s);
+    QCOMPARE(cell(items, u"H3"_s).toDouble(), 4.0);  // the two groups' members who saw it
+    QCOMPARE(cell(items, u"M3"_s).toString(), u"отрицателна дискриминация; грешен отговор 2 никой не е избрал"_s);
     QCOMPARE(cell(items, u"D4"_s).toDouble(), 0.0);   // nobody saw question 3
     QVERIFY(cell(items, u"F4"_s).isUndefined());      // so it has no facility
 
@@ -299,11 +300,19 @@ void TestResultsExport::csvFilePerTableQuotedForSpreadsheets()
     QVERIFY(attempts.startsWith("\xEF\xBB\xBF"));
     const QStringList lines = QString::fromUtf8(attempts.mid(3)).split(u"\r\n"_s);
     QCOMPARE(lines.size(), 6); // heading, four attempts, and the empty rest after the last CR LF
-    QCOMPARE(lines[0], u"Клас,№,Име,Дата и час,Процент,Оценка,\"Време, s\",Достигнати въпроси,Прекъснат,Файл"_s);
+    QCOMPARE(lines[0], u"Клас,№,Име,Дата и час,Процент,Оценка,\"Време, s\",Достигнати въпроси,Прекъснат,Файл,Дата на файла"_s);
     QCOMPARE(lines[2], u"7а,12,\"Мария Иванова, Георгиева\",2026-03-02 08:16:30,95.00,Отличен (6.00),540,20,не,"
-                       "/media/usb/pc03/KT_VELO701.CSV"_s);
+                       "/media/usb/pc03/KT_VELO701.CSV,"_s);
     QCOMPARE(lines[3].section(u',', 0, 4), u"7б,5,\"Петър \"\"Пешо\"\" Колев\",2026-03-02 09:05:00,45.50"_s);
     QCOMPARE(lines[4].section(u',', 3, 8), u"2026-03-02 09:07:00,,,,4,да"_s);
+
+    // An attempt without a registration line: no date of its own, its file's date apart.
+    Report fileDated = fixture::SampleReport();
+    fileDated.attempts[1].dateFromFile = true;
+    QVERIFY2(WriteCsvTables(fileDated, dir.filePath(u"файл.csv"_s), &written, &error), qPrintable(error));
+    const QStringList dated = QString::fromUtf8(ReadAll(dir.filePath(u"файл-Опити.csv"_s)).mid(3)).split(u"\r\n"_s);
+    QCOMPARE(dated[2], u"7а,12,\"Мария Иванова, Георгиева\",,95.00,Отличен (6.00),540,20,не,"
+                       "/media/usb/pc03/KT_VELO701.CSV,2026-03-02 08:16:30"_s);
 
     // An entry that a spreadsheet would take for a formula is written to be shown as typed.
     Report planted = fixture::SampleReport();
@@ -313,7 +322,7 @@ void TestResultsExport::csvFilePerTableQuotedForSpreadsheets()
     QCOMPARE(plantedLines.section(u"\r\n"_s, 1, 1).section(u',', 2, 2), u"\"'=HYPERLINK(\"\"http://x\"\")\""_s);
 
     const QString items = QString::fromUtf8(ReadAll(dir.filePath(u"7а-Въпроси.csv"_s)).mid(3));
-    QVERIFY2(items.contains(u"\r\n2,Кога велосипедистът дава знак с ръка?,2.00,3,0,0.33,-0.50,-0.20,48.0,45.0,5,"
+    QVERIFY2(items.contains(u"\r\n2,Кога велосипедистът дава знак с ръка?,2.00,3,0,0.33,-0.50,4,-0.20,48.0,45.0,5,"
                             "отрицателна дискриминация; грешен отговор 2 никой не е избрал\r\n"_s),
              qPrintable(items));
 }

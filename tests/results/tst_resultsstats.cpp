@@ -111,7 +111,7 @@ private slots:
     void easyAndHardQuestionsAreFlagged();
     void kr20WhenWeightsAreEqual();
     void cronbachAlphaWhenWeightsDiffer();
-    void reliabilityOnlyOverQuestionsEveryoneSaw();
+    void reliabilityOverEveryQuestionSeen();
 };
 
 void TestResultsStats::groupsTakeInEveryTieAtTheCut()
@@ -218,7 +218,9 @@ void TestResultsStats::questionNobodySaw()
     QCOMPARE(fifth.choices.size(), 4);
     for (const ChoiceCount &choice : fifth.choices)
         QCOMPARE(choice.count, 0);
-    QVERIFY(fifth.flags.isEmpty());
+    // Nobody saw it: the bank's key is the only one, and the question is listed as not shown.
+    QVERIFY(fifth.choices[1].correct);
+    QCOMPARE(fifth.flags, QStringList{u"не е показван"_s});
 }
 
 void TestResultsStats::reviewFlagsNameTheReason()
@@ -284,18 +286,37 @@ void TestResultsStats::cronbachAlphaWhenWeightsDiffer()
     COMPARE_NEAR(stats.standardError, std::sqrt(152.0) / 7 / 6 * 100 * std::sqrt(2.0 / 3));
 }
 
-void TestResultsStats::reliabilityOnlyOverQuestionsEveryoneSaw()
+void TestResultsStats::reliabilityOverEveryQuestionSeen()
 {
-    // A sixth question that only the first student reached changes nothing.
+    // A sixth question that only A reached, and got right: the other six did not reach it
+    // and score 0 on it, as their percentages count it. Five questions, seven attempts:
+    // p q = (6 + 12 + 12 + 12 + 6)/49 = 48/49; totals 4 4 3 2 2 1 2, sum 18, squares 54,
+    // variance 54/7 - (18/7)^2 = 54/49; KR-20 = 5/4 (1 - 48/54) = 5/36. The percentages on
+    // the five are 20 times the totals: deviation 20 sqrt(54)/7, standard error that times
+    // sqrt(1 - 5/36) = sqrt(31/36).
     QList<ScoredAttempt> attempts = Attempts({1, 1, 1, 1});
     attempts[0].answers.append({6, 1, 1, 1, 1, 5, 1});
     const TestStats stats = Reliability(attempts);
-    COMPARE_NEAR(stats.reliability, -1.0 / 15);
+    QCOMPARE(stats.questions, 5);
+    QCOMPARE(stats.attempts, 7);
+    COMPARE_NEAR(stats.reliability, 5.0 / 36);
+    COMPARE_NEAR(stats.standardError, 20 * std::sqrt(54.0) / 7 * std::sqrt(31.0 / 36));
 
-    // With one question in common there is no reliability.
-    QList<ScoredAttempt> one{{100, {{1, 1, 1, 1, 1, 5, 1}, {2, 1, 1, 1, 1, 5, 1}}}, {0, {{1, 2, -1, 1, 1, 5, 1}}}};
-    QVERIFY(!Reliability(one).reliability);
-    QVERIFY(!Reliability(one).standardError);
+    // Two attempts: the first right on 1 and 2; the second wrong on 1, cut off before 2.
+    // Both questions count: totals 2 and 0 (variance 1), p q = 1/4 each; KR-20 = 2 (1 - 1/2)
+    // = 1 and the standard error 0.
+    QList<ScoredAttempt> two{{100, {{1, 1, 1, 1, 1, 5, 1}, {2, 1, 1, 1, 1, 5, 1}}}, {0, {{1, 2, -1, 1, 1, 5, 1}}}};
+    const TestStats cut = Reliability(two);
+    QCOMPARE(cut.questions, 2);
+    QCOMPARE(cut.attempts, 2);
+    COMPARE_NEAR(cut.reliability, 1.0);
+    COMPARE_NEAR(cut.standardError, 0.0);
+
+    // One question is no test to measure the consistency of.
+    const QList<ScoredAttempt> single{{100, {{1, 1, 1, 1, 1, 5, 1}}}, {0, {{1, 2, -1, 1, 1, 5, 1}}}};
+    QVERIFY(!Reliability(single).reliability);
+    QVERIFY(!Reliability(single).standardError);
+    QCOMPARE(Reliability(single).questions, 1);
 }
 
 QTEST_GUILESS_MAIN(TestResultsStats)

@@ -3,6 +3,7 @@
 #include "bank/testbank.h"
 #include "bank/textnumber.h"
 
+#include <QMap>
 #include <QSet>
 
 #include <algorithm>
@@ -108,8 +109,11 @@ Report buildReport(const ResultsStore &store, const ReportFilter &filter, QStrin
         return AttemptBefore(a.row, a.startedText, b.row, b.startedText);
     });
     QList<ScoredAttempt> scored;
+    QMap<qsizetype, int> orderLengths; // how many registrations of the test drew an order of so many answers
     report.attempts.reserve(stored->size());
     for (StoredAttempt &attempt : *stored) {
+        if (!testCode.isEmpty() && attempt.row.testCode == testCode && !attempt.choiceOrder.isEmpty())
+            ++orderLengths[attempt.choiceOrder.size()];
         if (!testCode.isEmpty() && attempt.row.testCode == testCode && attempt.row.percent)
             scored.append(ScoredAttempt{*attempt.row.percent, std::move(attempt.answers)});
         report.attempts.append(std::move(attempt.row));
@@ -118,6 +122,16 @@ Report buildReport(const ResultsStore &store, const ReportFilter &filter, QStrin
 
     if (!testCode.isEmpty()) {
         QList<QuestionInfo> questions = BankQuestions(testCode);
+        // The test's number of answers is what its runs drew orders of; the bank compiled in
+        // says it only when no registration line does.
+        int choiceCount = questions.isEmpty() ? 0 : questions.first().choiceCount;
+        int mostOrders = 0;
+        for (auto it = orderLengths.cbegin(); it != orderLengths.cend(); ++it) {
+            if (it.value() > mostOrders) {
+                mostOrders = it.value();
+                choiceCount = int(it.key());
+            }
+        }
         const std::optional<QList<int>> known = store.questionsOf(testCode, error);
         if (!known)
             return Report{filter, {}, {}, {}, {}};
@@ -128,6 +142,8 @@ Report buildReport(const ResultsStore &store, const ReportFilter &filter, QStrin
             if (!listed.contains(number))
                 questions.append(QuestionInfo{number, {}, {}, 0, {}});
         }
+        for (QuestionInfo &info : questions)
+            info.choiceCount = choiceCount;
         report.items = AnalyseItems(scored, questions);
         report.test = Reliability(scored);
     }

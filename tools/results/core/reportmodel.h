@@ -30,7 +30,8 @@ struct AttemptRow
     QString className;
     QString numberInClass;     // as registered ("3", "12")
     QString name;
-    QDateTime started;         // registration's date and time (the report's when no registration)
+    QDateTime started;         // the registration's date and time; the file's last write when dateFromFile
+    bool dateFromFile = false; // no registration line: the only date is the file's, which a copy may change
     std::optional<double> percent;   // none when interrupted
     QString grade;             // verbal grade as written, e.g. "Добър (4.00)"; empty when interrupted
     std::optional<int> totalSeconds;
@@ -70,7 +71,9 @@ struct ItemStats
     int unanswered = 0;        // seen but left without an answer
     std::optional<double> facility;            // share correct among those who saw it (0..1)
     std::optional<double> discrimination;      // upper 27 % facility minus lower 27 % facility
+    int groupSeen = 0;         // members of the two groups who saw it: the attempts behind discrimination
     std::optional<double> itemRestCorrelation; // item score against the rest of the test
+    int correlationAttempts = 0; // finished attempts behind the correlation (0 when there is none)
     QList<ChoiceCount> choices;
     std::optional<double> meanSeconds, medianSeconds;
     int answerChanges = 0;     // total over attempts
@@ -82,6 +85,8 @@ struct TestStats
     QString method;            // "KR-20" or "Cronbach alpha"
     std::optional<double> reliability;
     std::optional<double> standardError; // standard error of measurement, in percentage points
+    int questions = 0;         // the questions behind both: those at least one finished attempt saw
+    int attempts = 0;          // the finished attempts behind both
 };
 
 struct Report

@@ -429,7 +429,7 @@ std::optional<StoreOutcome> ResultsStore::store(const AttemptRecord &attempt, co
 std::optional<QList<StoredAttempt>> ResultsStore::attempts(const ReportFilter &filter, QString *error) const
 {
     QString sql = u"SELECT id, test_code, class_name, number_in_class, name, started, interrupted, percent, grade, "
-                   "total_seconds, questions_reached, source_file, answers FROM attempts WHERE 1 = 1"_s;
+                   "total_seconds, questions_reached, source_file, answers, registered, choice_order FROM attempts WHERE 1 = 1"_s;
     QVariantList values;
     if (!filter.testCode.isEmpty()) {
         sql += u" AND test_code = ?"_s;
@@ -485,6 +485,8 @@ std::optional<QList<StoredAttempt>> ResultsStore::attempts(const ReportFilter &f
         row.questionsReached = query.value(10).toInt();
         row.sourceFile = query.value(11).toString();
         a.answers = UnpackAnswers(query.value(12).toString());
+        row.dateFromFile = query.value(13).toInt() == 0;
+        a.choiceOrder = query.value(14).toString();
         attempts.append(std::move(a));
     }
     if (query.lastError().isValid()) {

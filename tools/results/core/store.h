@@ -34,6 +34,7 @@ struct StoredAttempt
     AttemptRow row;
     QList<AnswerRecord> answers;
     QString startedText;   // the time as stored, "yyyy-MM-ddTHH:mm:ss", which sorts as text
+    QString choiceOrder;   // the registration's order of the answers ("2134"); empty without one
 };
 
 class ResultsStore

@@ -190,8 +190,11 @@ QString TestHtml(const Report &report)
     QString method = MethodName(report.test.method);
     if (method.isEmpty())
         method = u"—"_s;
-    return u"<p>Метод: %1<br>Надеждност: %2<br>Стандартна грешка на измерването: %3 процентни пункта</p>"_s
-        .arg(Escaped(method), value(report.test.reliability), value(report.test.standardError));
+    return u"<p>Метод: %1<br>Надеждност: %2<br>Стандартна грешка на измерването: %3 процентни пункта<br>"
+           "Изчислени върху въпроси: %4, завършени опити: %5</p>"_s
+        .arg(Escaped(method), value(report.test.reliability), value(report.test.standardError))
+        .arg(report.test.questions)
+        .arg(report.test.attempts);
 }
 
 void InsertChart(QTextCursor &cursor, ChartKind kind)

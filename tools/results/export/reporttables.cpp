@@ -60,12 +60,16 @@ ReportTable AttemptsTable(const Report &report)
         {u"Достигнати въпроси"_s, CellKind::Integer},
         {u"Прекъснат"_s, CellKind::Text},
         {u"Файл"_s, CellKind::Text, 0, false, true},
+        {u"Дата на файла"_s, CellKind::DateTime},
     };
+    // An attempt without a registration line has no date of its own; the last write of its
+    // file stands apart, since a copy of the file may have changed it.
     for (const AttemptRow &a : report.attempts) {
-        table.rows.append({a.className, NumberInClass(a.numberInClass), a.name,
-                           a.started.isValid() ? QVariant(a.started) : QVariant(), Optional(a.percent),
-                           a.grade.isEmpty() ? QVariant() : QVariant(a.grade), Optional(a.totalSeconds),
-                           a.questionsReached, a.interrupted ? u"да"_s : u"не"_s, a.sourceFile});
+        const QVariant time = a.started.isValid() ? QVariant(a.started) : QVariant();
+        table.rows.append({a.className, NumberInClass(a.numberInClass), a.name, a.dateFromFile ? QVariant() : time,
+                           Optional(a.percent), a.grade.isEmpty() ? QVariant() : QVariant(a.grade),
+                           Optional(a.totalSeconds), a.questionsReached, a.interrupted ? u"да"_s : u"не"_s,
+                           a.sourceFile, a.dateFromFile ? time : QVariant()});
     }
     return table;
 }
@@ -119,6 +123,7 @@ ReportTable ItemsTable(const Report &report)
         {u"Без отговор"_s, CellKind::Integer},
         {u"Дял верни"_s, CellKind::Share, 2},
         {u"Дискриминация"_s, CellKind::Share, 2},
+        {u"Опити в групите"_s, CellKind::Integer},
         {u"Корелация с останалите"_s, CellKind::Share, 2},
         {u"Средно време, s"_s, CellKind::Number, 1},
         {u"Медиана на времето, s"_s, CellKind::Number, 1},
@@ -128,6 +133,7 @@ ReportTable ItemsTable(const Report &report)
     for (const ItemStats &item : report.items) {
         table.rows.append({item.bankNumber, item.text, item.weight, item.seen, item.unanswered,
                            Optional(item.facility), Optional(item.discrimination),
+                           item.discrimination ? QVariant(item.groupSeen) : QVariant(),
                            Optional(item.itemRestCorrelation), Optional(item.meanSeconds),
                            Optional(item.medianSeconds), item.answerChanges,
                            item.flags.isEmpty() ? QVariant() : QVariant(item.flags.join(u"; "_s))});
@@ -187,6 +193,8 @@ ReportTable TestTable(const Report &report)
         {u"Метод"_s, MethodName(report.test.method)},
         {u"Надеждност"_s, Optional(report.test.reliability)},
         {u"Стандартна грешка на измерването, процентни пункта"_s, Optional(report.test.standardError)},
+        {u"Въпроси в надеждността"_s, report.test.questions},
+        {u"Завършени опити в надеждността и корелациите"_s, report.test.attempts},
     };
     return table;
 }
