@@ -4,12 +4,16 @@
 #include "tests/fileio.h"
 #include "tools/results/core/exports.h"
 #include "tools/results/export/csvtables.h"
+#include "tools/results/export/reportcharts.h"
 #include "tools/results/export/reporttables.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -63,6 +67,13 @@ private slots:
     void cellsReadInBulgarian();
     void filterSaysWhichAttempts_data();
     void filterSaysWhichAttempts();
+
+    void countAxisEndsOnARoundNumber_data();
+    void countAxisEndsOnARoundNumber();
+    void gradeBarsStandAsHighAsTheirCounts();
+    void pointsSitAtFacilityAndDiscrimination();
+    void secondsBarsForTheQuestionsSeen();
+    void chartIsPaintedWhereItIsLaidOut();
 
     void pdfHoldsTablesChartsAndNumbers();
     void pdfOfAnEmptySelectionSaysSo();
@@ -137,6 +148,128 @@ void TestResultsExport::filterSaysWhichAttempts()
     QFETCH(QDate, to);
     QFETCH(QString, text);
     QCOMPARE(FilterDescription(ReportFilter{u"KT_VELO7"_s, classes, from, to}), text);
+}
+
+void TestResultsExport::countAxisEndsOnARoundNumber_data()
+{
+    QTest::addColumn<double>("highest");
+    QTest::addColumn<QList<double>>("ticks");
+    // top = the whole number at or above; step = top / 5 rounded up; the axis ends on a step.
+    QTest::newRow("nothing to count still has an axis") << 0.0 << QList<double>{0, 1};
+    QTest::newRow("13 bars with room above: 15 in steps of 3") << 13 * 1.15 << QList<double>{0, 3, 6, 9, 12, 15};
+    QTest::newRow("7 in steps of 2 ends at 8") << 7.0 << QList<double>{0, 2, 4, 6, 8};
+    QTest::newRow("53 in steps of 11 ends at 55") << 52.8 << QList<double>{0, 11, 22, 33, 44, 55};
+}
+
+void TestResultsExport::countAxisEndsOnARoundNumber()
+{
+    QFETCH(double, highest);
+    QFETCH(QList<double>, ticks);
+    const ChartScale scale = CountScale(highest);
+    QCOMPARE(scale.ticks, ticks);
+    QCOMPARE(scale.low, 0.0);
+    QCOMPARE(scale.high, ticks.last());
+    QCOMPARE(scale.map(ticks.last() / 2, 300, 100), 200.0); // half way up a 200-pixel axis
+}
+
+void TestResultsExport::gradeBarsStandAsHighAsTheirCounts()
+{
+    // The sample's grades: 0, 1, 1, 0, 1 attempts; the axis runs 0..2 (1 * 1.15 rounded up).
+    const Chart chart = MakeChart(ChartKind::GradeDistribution, fixture::SampleReport());
+    QCOMPARE(chart.categories.size(), 5);
+    QCOMPARE(chart.y.ticks, (QList<double>{0, 1, 2}));
+    const QRectF area(10, 20, 640, 320);
+    const ChartGeometry g = LayoutChart(chart, area, QFontMetricsF(ChartFont(area)));
+    QVERIFY(area.contains(g.plot));
+    QCOMPARE(g.bars.size(), 5);
+    const double counts[5] = {0, 1, 1, 0, 1};
+    const double slot = g.plot.width() / 5;
+    QStringList values;
+    for (int i = 0; i < 5; ++i) {
+        const QRectF &bar = g.bars[i].rect;
+        QCOMPARE(bar.bottom(), g.plot.bottom());
+        QVERIFY(qAbs(bar.height() - g.plot.height() * counts[i] / 2) < 1e-9);
+        QVERIFY(qAbs(bar.center().x() - (g.plot.left() + slot * (i + 0.5))) < 1e-9);
+    }
+    for (const ChartText &text : g.texts)
+        values << text.text;
+    // The title, each count over its bar, the grades under them, the ticks' labels.
+    for (const QString &text : {u"Разпределение на оценките"_s, u"Слаб (2.00)"_s, u"Отличен (6.00)"_s, u"Брой опити"_s})
+        QVERIFY2(values.contains(text), qPrintable(text));
+    QCOMPARE(values.count(u"1"_s), 3 + 1); // three bars of 1 and the tick at 1
+    QCOMPARE(g.yTicks.first(), g.plot.bottom());
+    QCOMPARE(g.yTicks.last(), g.plot.top());
+}
+
+void TestResultsExport::pointsSitAtFacilityAndDiscrimination()
+{
+    // Questions 1 (0.75, 0.5, no flags) and 2 (1/3, -0.5, flagged); 3 nobody saw: no point.
+    const Chart chart = MakeChart(ChartKind::FacilityDiscrimination, fixture::SampleReport());
+    QCOMPARE(chart.points.size(), 2);
+    QVERIFY(!chart.points[0].flagged);
+    QVERIFY(chart.points[1].flagged);
+    QCOMPARE(chart.legend.size(), 2);
+    const QRectF area(0, 0, 600, 400);
+    const ChartGeometry g = LayoutChart(chart, area, QFontMetricsF(ChartFont(area)));
+    const QRectF &p = g.plot;
+    QVERIFY(qAbs(g.points[0].x() - (p.left() + 0.75 * p.width())) < 1e-9);
+    QVERIFY(qAbs(g.points[0].y() - (p.bottom() - 0.75 * p.height())) < 1e-9); // 0.5 is 3/4 up from -1
+    QVERIFY(qAbs(g.points[1].x() - (p.left() + p.width() / 3)) < 1e-9);
+    QVERIFY(qAbs(g.points[1].y() - (p.bottom() - 0.25 * p.height())) < 1e-9);
+    QVERIFY(qAbs(g.zeroLine - p.center().y()) < 1e-9);
+    QCOMPARE(g.xTicks.size(), 6);
+    QStringList texts;
+    for (const ChartText &t : g.texts)
+        texts << t.text;
+    for (const QString &label : {u"0,0"_s, u"0,4"_s, u"1,0"_s, u"-0,5"_s, u"1"_s, u"2"_s, u"За преглед"_s})
+        QVERIFY2(texts.contains(label), qPrintable(label));
+}
+
+void TestResultsExport::secondsBarsForTheQuestionsSeen()
+{
+    // Mean 21.5 and 48, medians 20 and 45: the axis to 52.8 rounded to 55 in steps of 11.
+    const Chart chart = MakeChart(ChartKind::SecondsPerQuestion, fixture::SampleReport());
+    QCOMPARE(chart.categories, (QStringList{u"1"_s, u"2"_s}));
+    QCOMPARE(chart.series.size(), 2);
+    QCOMPARE(chart.series[0].values, (QList<double>{21.5, 48}));
+    QCOMPARE(chart.series[1].values, (QList<double>{20, 45}));
+    QCOMPARE(chart.y.high, 55.0);
+    const QRectF area(0, 0, 640, 320);
+    const ChartGeometry g = LayoutChart(chart, area, QFontMetricsF(ChartFont(area)));
+    QCOMPARE(g.bars.size(), 4);
+    // Question by question, the mean's bar, then the median's beside it.
+    QCOMPARE(g.bars[1].series, 1);
+    QCOMPARE(g.bars[1].rect.left(), g.bars[0].rect.right());
+    QVERIFY(qAbs(g.bars[2].rect.height() - g.plot.height() * 48 / 55) < 1e-9);
+}
+
+void TestResultsExport::chartIsPaintedWhereItIsLaidOut()
+{
+    const Chart chart = MakeChart(ChartKind::GradeDistribution, fixture::SampleReport());
+    QImage image(640, 320, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    {
+        QPainter painter(&image);
+        PaintChart(&painter, chart, QRectF(image.rect()));
+    }
+    const ChartGeometry g = LayoutChart(chart, QRectF(image.rect()), QFontMetricsF(ChartFont(QRectF(image.rect()))));
+    // Inside the bar of one attempt its colour; above it, at 1.5 on the axis, the white ground.
+    const QRectF bar = g.bars[1].rect;
+    QCOMPARE(image.pixelColor(bar.center().toPoint()), QColor(0x2b, 0x6c, 0xb0));
+    const double above = chart.y.map(1.5, g.plot.bottom(), g.plot.top());
+    QCOMPARE(image.pixelColor(QPointF(bar.center().x(), above).toPoint()), QColor(Qt::white));
+    // The title is written: dark pixels in its line, none of the black the image began with
+    // left anywhere.
+    int dark = 0, black = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            black += c == QColor(Qt::black) && y > g.plot.top() ? 1 : 0;
+            dark += y < g.plot.top() - 20 && c.lightness() < 100 ? 1 : 0;
+        }
+    }
+    QVERIFY2(dark > 50, qPrintable(QString::number(dark)));
+    QCOMPARE(black, 0);
 }
 
 void TestResultsExport::pdfHoldsTablesChartsAndNumbers()

@@ -4,12 +4,11 @@
 // bar, exports, and can be used from the keyboard with every control named.
 #include "reportfixture.h"
 #include "tools/results/gui/resultswindow.h"
+#include "tools/results/gui/chartview.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
-#include <QChart>
-#include <QChartView>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
@@ -212,12 +211,14 @@ void TestResultsWindow::opensTheLastDatabaseAndShowsTheReport()
     QVERIFY(find<QLabel>(u"selectionLabel"_s)->text().contains(u"опити: 4, прекъснати: 1"_s));
 
     // The charts hold the report: five grades, a point per question seen, a bar per question.
-    auto *grades = find<QChartView>(u"gradeChart"_s)->chart();
-    QCOMPARE(grades->series().size(), 1);
-    QCOMPARE(grades->title(), u"Разпределение на оценките"_s);
-    // A line at discrimination 0 and one point for each of the two questions someone saw.
-    QCOMPARE(find<QChartView>(u"scatterChart"_s)->chart()->series().size(), 3);
-    QCOMPARE(find<QChartView>(u"secondsChart"_s)->chart()->series().size(), 1);
+    const Chart &grades = find<ChartView>(u"gradeChart"_s)->chart();
+    QCOMPARE(grades.categories.size(), 5);
+    QCOMPARE(grades.title, u"Разпределение на оценките"_s);
+    // One point for each of the two questions someone saw; a mean and a median bar for each.
+    QCOMPARE(find<ChartView>(u"scatterChart"_s)->chart().points.size(), 2);
+    const Chart &seconds = find<ChartView>(u"secondsChart"_s)->chart();
+    QCOMPARE(seconds.categories, (QStringList{u"1"_s, u"2"_s}));
+    QCOMPARE(seconds.series.size(), 2);
 
     // Sorting by a heading sorts by the value: 95 above 72 above 45.5, the cut-off run last.
     auto *attempts = find<QTableView>(u"attemptsTable"_s);

@@ -7,8 +7,7 @@
 #include "config/fileerrors.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QApplication>
-#include <QChart>
+#include <QGuiApplication>
 #include <QDateTime>
 #include <QImage>
 #include <QPainter>
@@ -48,8 +47,7 @@ public:
     void drawObject(QPainter *painter, const QRectF &rect, QTextDocument *, int, const QTextFormat &format) override
     {
         const auto kind = ChartKind(format.property(ChartKindProperty).toInt());
-        std::unique_ptr<QChart> chart(MakeChart(kind, m_report));
-        RenderChart(chart.get(), painter, rect, ChartSize);
+        PaintChart(painter, MakeChart(kind, m_report), rect);
     }
 
 private:
@@ -285,10 +283,9 @@ bool Fail(QString *error, const QString &text)
 
 bool WritePdfReport(const Report &report, const QString &path, QString *error)
 {
-    // Qt Charts draws through graphics widgets, which need a QApplication; without one they
-    // would crash the program.
-    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
-        return Fail(error, u"Отчетът в PDF не може да бъде записан: графиките се рисуват само в QApplication."_s);
+    // Fonts need a QGuiApplication; without one they would crash the program.
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return Fail(error, u"Отчетът в PDF не може да бъде записан: текстът се рисува само в QGuiApplication."_s);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return Fail(error, u"Файлът %1 не може да бъде създаден: %2."_s.arg(path, dlt::WriteFailure(file)));

@@ -3,13 +3,12 @@
 #include "tools/results/core/exports.h"
 #include "tools/results/export/csvtables.h"
 #include "tools/results/export/reportcharts.h"
+#include "tools/results/gui/chartview.h"
 #include "tools/results/export/reporttables.h"
 #include "tools/results/gui/reporttablemodel.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QChart>
-#include <QChartView>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
@@ -261,12 +260,11 @@ QTableView *ResultsWindow::addTable(const QString &objectName, const QString &ac
     return view;
 }
 
-QChartView *ResultsWindow::addChart(const QString &objectName, const QString &accessibleName)
+ChartView *ResultsWindow::addChart(const QString &objectName, const QString &accessibleName)
 {
-    auto *view = new QChartView(this);
+    auto *view = new ChartView(this);
     view->setObjectName(objectName);
     view->setAccessibleName(accessibleName);
-    view->setRenderHint(QPainter::Antialiasing);
     view->setMinimumSize(320, 240);
     return view;
 }
@@ -500,14 +498,9 @@ void ResultsWindow::showReport()
             view->setColumnWidth(c, std::min(view->columnWidth(c), widest));
     }
 
-    const std::pair<QChartView *, ChartKind> charts[] = {{m_gradeChart, ChartKind::GradeDistribution},
-                                                        {m_scatterChart, ChartKind::FacilityDiscrimination},
-                                                        {m_secondsChart, ChartKind::SecondsPerQuestion}};
-    for (const auto &[view, kind] : charts) {
-        QChart *old = view->chart();
-        view->setChart(MakeChart(kind, m_report));
-        delete old; // the view gives up its old chart without deleting it
-    }
+    m_gradeChart->setChart(MakeChart(ChartKind::GradeDistribution, m_report));
+    m_scatterChart->setChart(MakeChart(ChartKind::FacilityDiscrimination, m_report));
+    m_secondsChart->setChart(MakeChart(ChartKind::SecondsPerQuestion, m_report));
 
     if (!m_backend.isOpen()) {
         m_selectionLabel->setText(u"Отворете или създайте база данни (Ctrl+O, Ctrl+N), после внесете файловете с "

@@ -9,7 +9,6 @@
 #include <QMainWindow>
 
 class QAction;
-class QChartView;
 class QComboBox;
 class QDateEdit;
 class QLabel;
@@ -21,6 +20,7 @@ class QTableView;
 
 namespace dlt::results {
 
+class ChartView;
 class ReportTableModel;
 
 class ResultsWindow : public QMainWindow
@@ -67,7 +67,7 @@ private:
     QWidget *buildFilterBar();
     QWidget *buildTabs();
     QTableView *addTable(const QString &objectName, const QString &accessibleName, ReportTableModel **model);
-    QChartView *addChart(const QString &objectName, const QString &accessibleName);
+    ChartView *addChart(const QString &objectName, const QString &accessibleName);
 
     void fillTests();
     void fillClasses();
@@ -110,9 +110,9 @@ private:
     ReportTableModel *m_items = nullptr;
     ReportTableModel *m_choices = nullptr;
     ReportTableModel *m_test = nullptr;
-    QChartView *m_gradeChart = nullptr;
-    QChartView *m_scatterChart = nullptr;
-    QChartView *m_secondsChart = nullptr;
+    ChartView *m_gradeChart = nullptr;
+    ChartView *m_scatterChart = nullptr;
+    ChartView *m_secondsChart = nullptr;
 };
 
 } // namespace dlt::results
