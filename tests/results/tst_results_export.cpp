@@ -75,6 +75,7 @@ private slots:
     void secondsBarsForTheQuestionsSeen();
     void chartIsPaintedWhereItIsLaidOut();
 
+    void classSummaryPartsStandBeside();
     void pdfHoldsTablesChartsAndNumbers();
     void pdfOfAnEmptySelectionSaysSo();
     void pdfFailureIsReported();
@@ -270,6 +271,29 @@ void TestResultsExport::chartIsPaintedWhereItIsLaidOut()
     }
     QVERIFY2(dark > 50, qPrintable(QString::number(dark)));
     QCOMPARE(black, 0);
+}
+
+void TestResultsExport::classSummaryPartsStandBeside()
+{
+    Report report = fixture::SampleReport();
+    ClassSummary a, b;
+    a.count = 2;
+    a.mean = 83.5;
+    b.count = 1;
+    b.interrupted = 1;
+    b.mean = 45.5;
+    report.parts = {{u"7а"_s, a}, {u"7б"_s, b}};
+    const ReportTable table = ReportTables(report)[1];
+    QCOMPARE(table.key, u"Класът"_s);
+    QCOMPARE(table.columns.size(), 4);
+    QCOMPARE(table.columns[2].title, u"7а"_s);
+    QCOMPARE(table.columns[3].title, u"7б"_s);
+    QCOMPARE(table.rows[0], (QVariantList{u"Завършени опити"_s, 3, 2, 1}));
+    QCOMPARE(table.rows[1], (QVariantList{u"Прекъснати опити"_s, 1, 0, 1}));
+    QCOMPARE(table.rows[2], (QVariantList{u"Среден процент"_s, 70.8333, 83.5, 45.5}));
+    // A part without a finished attempt has no percentages, not zeros.
+    report.parts[1].summary.count = 0;
+    QVERIFY(ReportTables(report)[1].rows[2][3].isNull());
 }
 
 void TestResultsExport::pdfHoldsTablesChartsAndNumbers()

@@ -30,6 +30,7 @@
 // Weighted 1, 2, 1, 2: item variances 6/49, 48/49, 12/49, 48/49 (sum 114/49); totals
 // 5 6 5 2 3 1 2, variance 152/49; alpha = 4/3 (1 - 114/152) = 1/3; the standard error is
 // sqrt(152)/7 / 6 * 100 * sqrt(2/3).
+#include "tools/results/core/report.h"
 #include "tools/results/core/statistics.h"
 
 #include <QTest>
@@ -104,6 +105,8 @@ private slots:
     void groupsNeedTwoDifferentResults_data();
     void groupsNeedTwoDifferentResults();
     void classSummary();
+    void classesOrDaysSideBySide_data();
+    void classesOrDaysSideBySide();
     void itemAnalysis();
     void questionNobodySaw();
     void reviewFlagsNameTheReason();
@@ -164,6 +167,66 @@ void TestResultsStats::classSummary()
     for (qsizetype i = 0; i < expected.size(); ++i) {
         QCOMPARE(summary.distribution[i].grade, expected[i].grade);
         QCOMPARE(summary.distribution[i].count, expected[i].count);
+    }
+}
+
+void TestResultsStats::classesOrDaysSideBySide_data()
+{
+    // Each attempt as class, day of March 2026, percentage (-1: interrupted).
+    QTest::addColumn<QList<QVariantList>>("attempts");
+    QTest::addColumn<QStringList>("labels");
+    QTest::addColumn<QList<double>>("means");
+    QTest::addColumn<QList<double>>("deviations");
+    QTest::addColumn<QList<int>>("interrupted");
+
+    // 7а: 80 and 60 (mean 70, deviation 10) and one cut off; 7б: 50; 12а: 90. The grade's
+    // number orders the classes, 7 before 12.
+    QTest::newRow("three classes, in the order of their grades")
+        << QList<QVariantList>{{u"12а"_s, 2, 90.0}, {u"7а"_s, 2, 80.0}, {u"7б"_s, 3, 50.0}, {u"7а"_s, 3, 60.0},
+                               {u"7а"_s, 3, -1.0}}
+        << QStringList{u"7а"_s, u"7б"_s, u"12а"_s} << QList<double>{70, 50, 90} << QList<double>{10, 0, 0}
+        << QList<int>{1, 0, 0};
+    // One class on two days: a test and its retest. 2 March: 40 and 60 (50, 10); 9 March:
+    // 70, 90 and 80 (80, sqrt(200/3)).
+    QTest::newRow("one class on two days")
+        << QList<QVariantList>{{u"7а"_s, 2, 40.0}, {u"7а"_s, 9, 70.0}, {u"7а"_s, 2, 60.0}, {u"7а"_s, 9, 90.0},
+                               {u"7а"_s, 9, 80.0}}
+        << QStringList{u"02.03.2026"_s, u"09.03.2026"_s} << QList<double>{50, 80}
+        << QList<double>{10, std::sqrt(200.0 / 3)} << QList<int>{0, 0};
+    QTest::newRow("one class on one day: nothing beside")
+        << QList<QVariantList>{{u"7а"_s, 2, 40.0}, {u"7а"_s, 2, 60.0}} << QStringList() << QList<double>()
+        << QList<double>() << QList<int>();
+    QList<QVariantList> nine;
+    for (int c = 1; c <= 9; ++c)
+        nine.append({u"%1а"_s.arg(c), 2, 50.0});
+    QTest::newRow("nine classes are too many to set side by side")
+        << nine << QStringList() << QList<double>() << QList<double>() << QList<int>();
+}
+
+void TestResultsStats::classesOrDaysSideBySide()
+{
+    QFETCH(QList<QVariantList>, attempts);
+    QFETCH(QStringList, labels);
+    QFETCH(QList<double>, means);
+    QFETCH(QList<double>, deviations);
+    QFETCH(QList<int>, interrupted);
+    QList<AttemptRow> rows;
+    for (const QVariantList &a : attempts) {
+        AttemptRow row;
+        row.className = a[0].toString();
+        row.started = QDateTime(QDate(2026, 3, a[1].toInt()), QTime(9, 0));
+        if (a[2].toDouble() >= 0)
+            row.percent = a[2].toDouble();
+        row.interrupted = !row.percent;
+        rows.append(row);
+    }
+    const QList<SummaryPart> parts = SummaryParts(rows);
+    QCOMPARE(parts.size(), labels.size());
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        QCOMPARE(parts[i].label, labels[i]);
+        COMPARE_NEAR(parts[i].summary.mean, means[i]);
+        COMPARE_NEAR(parts[i].summary.standardDeviation, deviations[i]);
+        QCOMPARE(parts[i].summary.interrupted, interrupted[i]);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "bank/testbank.h"
 #include "bank/textnumber.h"
 
+#include <QDate>
 #include <QMap>
 #include <QSet>
 
@@ -25,6 +26,21 @@ bool NumberBefore(const QString &a, const QString &b)
         return na < nb;
     if (okA != okB)
         return okA;
+    return a < b;
+}
+
+// "5а" before "12б": by the grade's number, then as text.
+bool ClassBefore(const QString &a, const QString &b)
+{
+    const auto grade = [](const QString &name) {
+        qsizetype digits = 0;
+        while (digits < name.size() && name[digits].isDigit())
+            ++digits;
+        return digits > 0 ? name.left(digits).toInt() : -1;
+    };
+    const int ga = grade(a), gb = grade(b);
+    if (ga != gb && ga >= 0 && gb >= 0)
+        return ga < gb;
     return a < b;
 }
 
@@ -90,6 +106,27 @@ void SortAttempts(QList<AttemptRow> &attempts)
     attempts = std::move(sorted);
 }
 
+QList<SummaryPart> SummaryParts(const QList<AttemptRow> &attempts)
+{
+    QMap<QString, QList<AttemptRow>> byClass;
+    QMap<QDate, QList<AttemptRow>> byDay;
+    for (const AttemptRow &row : attempts) {
+        byClass[row.className].append(row);
+        byDay[row.started.date()].append(row);
+    }
+    QList<SummaryPart> parts;
+    if (byClass.size() >= 2 && byClass.size() <= MaxSummaryParts) {
+        QStringList names = byClass.keys();
+        std::sort(names.begin(), names.end(), ClassBefore);
+        for (const QString &name : std::as_const(names))
+            parts.append({name, Summarise(byClass.value(name))});
+    } else if (byClass.size() == 1 && byDay.size() >= 2 && byDay.size() <= MaxSummaryParts) {
+        for (auto it = byDay.cbegin(); it != byDay.cend(); ++it)
+            parts.append({it.key().toString(u"dd.MM.yyyy"_s), Summarise(it.value())});
+    }
+    return parts;
+}
+
 Report buildReport(const ResultsStore &store, const ReportFilter &filter, QString *error)
 {
     Report report;
@@ -119,6 +156,7 @@ Report buildReport(const ResultsStore &store, const ReportFilter &filter, QStrin
         report.attempts.append(std::move(attempt.row));
     }
     report.summary = Summarise(report.attempts);
+    report.parts = SummaryParts(report.attempts);
 
     if (!testCode.isEmpty()) {
         QList<QuestionInfo> questions = BankQuestions(testCode);
@@ -134,7 +172,7 @@ Report buildReport(const ResultsStore &store, const ReportFilter &filter, QStrin
         }
         const std::optional<QList<int>> known = store.questionsOf(testCode, error);
         if (!known)
-            return Report{filter, {}, {}, {}, {}};
+            return Report{filter, {}, {}, {}, {}, {}};
         QSet<int> listed;
         for (const QuestionInfo &info : std::as_const(questions))
             listed.insert(info.bankNumber);

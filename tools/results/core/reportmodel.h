@@ -54,6 +54,13 @@ struct ClassSummary
     QList<GradeCount> distribution;  // in the scale's order, lowest grade first
 };
 
+// One part of the selection beside the others in the class's summary: a class, or a day.
+struct SummaryPart
+{
+    QString label;             // "7а", or "09.03.2026"
+    ClassSummary summary;
+};
+
 // How often one answer of the bank (its row number 1..n in the bank) was chosen.
 struct ChoiceCount
 {
@@ -89,11 +96,16 @@ struct TestStats
     int attempts = 0;          // the finished attempts behind both
 };
 
+inline constexpr int MaxSummaryParts = 8;
+
 struct Report
 {
     ReportFilter filter;
     QList<AttemptRow> attempts;   // sorted by class, number in class, name, then time
     ClassSummary summary;
+    // The summary of each class side by side when the selection holds several classes, else of
+    // each day when it holds several days; none when there would be more than MaxSummaryParts.
+    QList<SummaryPart> parts;
     QList<ItemStats> items;       // by bank number
     TestStats test;
 };

@@ -74,24 +74,37 @@ ReportTable AttemptsTable(const Report &report)
     return table;
 }
 
+// The whole selection, then each class (or day) of it beside, when there are several.
 ReportTable ClassTable(const Report &report)
 {
-    const ClassSummary &s = report.summary;
-    const bool any = s.count > 0;
-    const auto percent = [any](double value) { return any ? QVariant(value) : QVariant(); };
     ReportTable table;
     table.key = u"Класът"_s;
     table.title = u"Класът"_s;
     table.columns = {{u"Показател"_s, CellKind::Text}, {u"Стойност"_s, CellKind::Percent, 2}};
-    table.rows = {
-        {u"Завършени опити"_s, s.count},
-        {u"Прекъснати опити"_s, s.interrupted},
-        {u"Среден процент"_s, percent(s.mean)},
-        {u"Медиана на процента"_s, percent(s.median)},
-        {u"Стандартно отклонение"_s, percent(s.standardDeviation)},
-        {u"Най-нисък процент"_s, percent(s.lowest)},
-        {u"Най-висок процент"_s, percent(s.highest)},
+    QList<const ClassSummary *> summaries{&report.summary};
+    for (const SummaryPart &part : report.parts) {
+        table.columns.append({part.label, CellKind::Percent, 2});
+        summaries.append(&part.summary);
+    }
+    const std::pair<QString, double ClassSummary::*> percents[] = {
+        {u"Среден процент"_s, &ClassSummary::mean},
+        {u"Медиана на процента"_s, &ClassSummary::median},
+        {u"Стандартно отклонение"_s, &ClassSummary::standardDeviation},
+        {u"Най-нисък процент"_s, &ClassSummary::lowest},
+        {u"Най-висок процент"_s, &ClassSummary::highest},
     };
+    QVariantList finished{u"Завършени опити"_s}, interrupted{u"Прекъснати опити"_s};
+    for (const ClassSummary *s : std::as_const(summaries)) {
+        finished.append(s->count);
+        interrupted.append(s->interrupted);
+    }
+    table.rows = {finished, interrupted};
+    for (const auto &[title, member] : percents) {
+        QVariantList row{title};
+        for (const ClassSummary *s : std::as_const(summaries))
+            row.append(s->count > 0 ? QVariant(s->*member) : QVariant());
+        table.rows.append(row);
+    }
     return table;
 }
 
