@@ -78,6 +78,7 @@ private slots:
     void classSummaryPartsStandBeside();
     void pdfHoldsTablesChartsAndNumbers();
     void pdfOfAnEmptySelectionSaysSo();
+    void attemptPdfShowsEachQuestion();
     void pdfFailureIsReported();
 
     void workbookHasASheetPerTableWithNumbersAsNumbers();
@@ -352,6 +353,36 @@ void TestResultsExport::pdfOfAnEmptySelectionSaysSo()
     QVERIFY(text.contains(u"Няма опити в този избор."_s));
     QVERIFY(text.contains(u"Няма въпроси в този избор."_s));
     QVERIFY(text.contains(u"Надеждност: —"_s));
+}
+
+void TestResultsExport::attemptPdfShowsEachQuestion()
+{
+    AttemptDetail detail;
+    detail.row = fixture::SampleReport().attempts[0];
+    detail.row.dateFromFile = true; // no registration line: the file's date, said to be one
+    detail.answers = {{1, 2, 1, 2, 1, 20, 1}, {2, 0, 0, 3, 2, 45, 0}, {4, 1, -1, 3, 1, 12, 2}};
+    detail.texts = {{1, u"Коя част на велосипеда спира задното колело?"_s}};
+    detail.notShown = {3};
+    const QString path = m_dir.filePath(u"опит.pdf"_s);
+    QString error;
+    QVERIFY2(WriteAttemptPdf(detail, path, &error), qPrintable(error));
+    const QString text = Run(u"pdftotext"_s, {u"-layout"_s, path, u"-"_s});
+    const QString flat = text.simplified();
+    for (const QString &expected : {u"Опитът на Иван Петров на тест KT_VELO7"_s, u"Ученик: Иван Петров, клас 7а, № 3"_s,
+                                    u"файлът е записан последно на 02.03.2026 08:15"_s, u"Процент: 72 %, оценка: Добър (4.00)"_s,
+                                    u"Показани въпроси: 3 (верни 1, грешни 1, без отговор 1); време: 610 s"_s,
+                                    u"„Оцени“ не се записват"_s, u"стр. 1 от 1"_s}) {
+        QVERIFY2(flat.contains(expected), qPrintable(u"missing: "_s + expected + u"\n"_s + text));
+    }
+    // The question's text may wrap in its column; the row's figures stand on its first line.
+    const QRegularExpression first(u"^1 Коя част .* 2 2 верен 1,00 20 1$"_s);
+    QVERIFY2(first.match(LineWith(text, u"верен"_s)).hasMatch(), qPrintable(text));
+    // Without a text of the bank the question's column has a dash.
+    const QRegularExpression rows(u"^ 2 — — 3 без отговор 2,00 45 0$|^ 3 — — — не е показан — — —$|^ 4 — 1 3 грешен 1,00 12 2$"_s);
+    int found = 0;
+    for (const QString &line : text.split(u'\n'))
+        found += rows.match(line.simplified().prepend(u' ')).hasMatch() ? 1 : 0;
+    QVERIFY2(found == 3, qPrintable(text));
 }
 
 void TestResultsExport::pdfFailureIsReported()

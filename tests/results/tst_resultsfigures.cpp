@@ -174,6 +174,7 @@ private slots:
     void figuresFromTheFiles_data();
     void figuresFromTheFiles();
     void reportOnlyAttemptHasOnlyItsFilesDate();
+    void attemptQuestionByQuestion();
 
 private:
     ImportSummary import(const QList<LabFile> &files);
@@ -402,6 +403,42 @@ void TestResultsFigures::reportOnlyAttemptHasOnlyItsFilesDate()
         QCOMPARE(row.started, georgi ? copied : QDateTime(QDate(2026, 3, 9), QTime::fromString(
                                                                                 Class[row.numberInClass.toInt() - 1].time)));
     }
+}
+
+void TestResultsFigures::attemptQuestionByQuestion()
+{
+    // Ана's line of question 3 is damaged; Георги was stopped after question 1.
+    QStringList lines = Run(Class[0]);
+    lines[4] = u"KT_VELO7,7а, 1,Ана, 3, 3, 1_"_s;
+    Student cut = Class[3];
+    cut.entered = {2};
+    lines += Run(cut);
+    QCOMPARE(import({{u"pc01/KT_VELO701.CSV"_s, lines, {}}}).added(), 2);
+    const Report report = buildReport(*m_store, {Code, {}, {}, {}});
+    QCOMPARE(report.attempts.size(), 2);
+
+    const std::optional<AttemptDetail> ana = buildAttemptDetail(*m_store, report.attempts[0].id);
+    QVERIFY(ana);
+    QCOMPARE(ana->row.name, u"Ана"_s);
+    QCOMPARE(ana->choiceOrder, u"123"_s);
+    QCOMPARE(ana->answers.size(), 2);
+    QCOMPARE(ana->answers[1].bankNumber, 2);
+    QCOMPARE(ana->answers[1].entered, 2);
+    QCOMPARE(ana->answers[1].validity, 1);
+    QCOMPARE(ana->answers[1].seconds, 20);
+    QCOMPARE(ana->notShown.size(), 18); // 3 (its line lost) and 4 to 20
+    QCOMPARE(ana->notShown.first(), 3);
+    QVERIFY(!ana->texts.value(1).isEmpty()); // the bank's text: the test is the bank's
+
+    const std::optional<AttemptDetail> georgi = buildAttemptDetail(*m_store, report.attempts[1].id);
+    QVERIFY(georgi);
+    QCOMPARE(georgi->answers.size(), 1);
+    QCOMPARE(georgi->answers[0].validity, -1);
+    QCOMPARE(georgi->notShown.size(), 19);
+
+    QString error;
+    QVERIFY(!buildAttemptDetail(*m_store, 999, &error));
+    QVERIFY(error.isEmpty()); // none such, no database error
 }
 
 int main(int argc, char **argv)

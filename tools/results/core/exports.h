@@ -13,5 +13,7 @@ namespace dlt::results {
 
 bool WritePdfReport(const Report &report, const QString &path, QString *error);
 bool WriteXlsxReport(const Report &report, const QString &path, QString *error);
+// One student's attempt on its own pages, question by question, for a parent.
+bool WriteAttemptPdf(const AttemptDetail &detail, const QString &path, QString *error);
 
 } // namespace dlt::results

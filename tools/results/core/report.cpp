@@ -127,6 +127,29 @@ QList<SummaryPart> SummaryParts(const QList<AttemptRow> &attempts)
     return parts;
 }
 
+std::optional<AttemptDetail> buildAttemptDetail(const ResultsStore &store, qint64 id, QString *error)
+{
+    std::optional<StoredAttempt> stored = store.attempt(id, error);
+    if (!stored)
+        return std::nullopt;
+    AttemptDetail detail;
+    detail.row = std::move(stored->row);
+    detail.choiceOrder = stored->choiceOrder;
+    QSet<int> shown;
+    for (const AnswerRecord &a : std::as_const(stored->answers)) {
+        detail.answers.append({a.bankNumber, a.entered, a.validity, a.correctAnswer, a.weight, a.seconds, a.selections});
+        shown.insert(a.bankNumber);
+    }
+    std::sort(detail.answers.begin(), detail.answers.end(),
+              [](const AttemptAnswer &a, const AttemptAnswer &b) { return a.bankNumber < b.bankNumber; });
+    for (const QuestionInfo &info : BankQuestions(detail.row.testCode)) {
+        detail.texts.insert(info.bankNumber, info.text);
+        if (!shown.contains(info.bankNumber))
+            detail.notShown.append(info.bankNumber);
+    }
+    return detail;
+}
+
 Report buildReport(const ResultsStore &store, const ReportFilter &filter, QString *error)
 {
     Report report;

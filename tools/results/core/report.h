@@ -25,4 +25,8 @@ QList<SummaryPart> SummaryParts(const QList<AttemptRow> &attempts);
 // error the report is empty and error says why.
 Report buildReport(const ResultsStore &store, const ReportFilter &filter, QString *error = nullptr);
 
+// One attempt question by question; nothing when the store has no attempt of that key (error
+// empty) or on a database error (error says why).
+std::optional<AttemptDetail> buildAttemptDetail(const ResultsStore &store, qint64 id, QString *error = nullptr);
+
 } // namespace dlt::results

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -38,6 +39,29 @@ struct AttemptRow
     int questionsReached = 0;
     bool interrupted = false;  // a registration with no report
     QString sourceFile;        // file it was first imported from
+};
+
+// One line of the results file for one question of one attempt, as the attempt's sheet shows it.
+struct AttemptAnswer
+{
+    int bankNumber = 0;
+    int entered = 0;           // the bank answer chosen, 0 when left unanswered
+    int validity = 0;          // 1 right, 0 unanswered, -1 wrong
+    int correctAnswer = 0;     // as the file records it
+    double weight = 1;
+    int seconds = 0;
+    int selections = 0;        // how many times a choice was selected
+};
+
+// One student's attempt question by question, for the teacher to show a parent. The results
+// file records neither the elimination help nor the presses of "Оцени", so neither is here.
+struct AttemptDetail
+{
+    AttemptRow row;
+    QString choiceOrder;           // as registered, e.g. "213"; empty without a registration
+    QList<AttemptAnswer> answers;  // by bank number
+    QMap<int, QString> texts;      // the questions' texts from the built-in bank, when it is the test's
+    QList<int> notShown;           // the bank's questions the attempt has no line for
 };
 
 struct GradeCount

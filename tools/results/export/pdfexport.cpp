@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -399,7 +400,12 @@ bool Fail(QString *error, const QString &text)
 
 } // namespace
 
-bool WritePdfReport(const Report &report, const QString &path, QString *error)
+namespace {
+
+// Lays the pages out with layOut and paints them into a new PDF at path, each page with a foot
+// of title and page number.
+bool WritePages(const QString &path, const QString &title, const std::function<void(Pages &)> &layOut,
+                const Report &report, QString *error)
 {
     // Fonts need a QGuiApplication; without one they would crash the program.
     if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
@@ -413,8 +419,6 @@ bool WritePdfReport(const Report &report, const QString &path, QString *error)
     writer.setPageOrientation(QPageLayout::Portrait);
     writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
     writer.setResolution(600);
-    const QString title = report.filter.testCode.isEmpty() ? u"Резултати от теста"_s
-                                                           : u"Резултати от тест %1"_s.arg(report.filter.testCode);
     writer.setTitle(title);
     writer.setCreator(u"dlt-results"_s);
 
@@ -422,7 +426,7 @@ bool WritePdfReport(const Report &report, const QString &path, QString *error)
     const QRectF paper = writer.pageLayout().paintRectPixels(writer.resolution());
     const QSizeF page(paper.width() / scale, paper.height() / scale - FootHeight);
     Pages pages(page);
-    LayOut(pages, report, title);
+    layOut(pages);
 
     QPainter painter;
     if (!painter.begin(&writer))
@@ -445,6 +449,26 @@ bool WritePdfReport(const Report &report, const QString &path, QString *error)
     if (!file.commit())
         return Fail(error, u"Файлът %1 не е записан: %2."_s.arg(path, dlt::WriteFailure(file)));
     return true;
+}
+
+} // namespace
+
+bool WritePdfReport(const Report &report, const QString &path, QString *error)
+{
+    const QString title = report.filter.testCode.isEmpty() ? u"Резултати от теста"_s
+                                                           : u"Резултати от тест %1"_s.arg(report.filter.testCode);
+    return WritePages(path, title, [&](Pages &pages) { LayOut(pages, report, title); }, report, error);
+}
+
+bool WriteAttemptPdf(const AttemptDetail &detail, const QString &path, QString *error)
+{
+    const QString title = u"Опитът на %1 на тест %2"_s.arg(detail.row.name, detail.row.testCode);
+    const auto layOut = [&](Pages &pages) {
+        pages.heading(title, Title);
+        pages.paragraph(AttemptHeading(detail));
+        pages.table(AttemptTable(detail), u"Опитът няма редове за въпроси."_s);
+    };
+    return WritePages(path, title, layOut, Report(), error);
 }
 
 } // namespace dlt::results

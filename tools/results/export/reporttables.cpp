@@ -220,6 +220,84 @@ QList<ReportTable> ReportTables(const Report &report)
             ItemsTable(report),    ChoicesTable(report), TestTable(report)};
 }
 
+ReportTable AttemptTable(const AttemptDetail &detail)
+{
+    ReportTable table;
+    table.key = u"Опит"_s;
+    table.title = u"Въпрос по въпрос"_s;
+    table.columns = {
+        {u"№"_s, CellKind::Integer},
+        {u"Въпрос"_s, CellKind::Text, 0, true, true},
+        {u"Избран отговор"_s, CellKind::Integer},
+        {u"Верен отговор"_s, CellKind::Integer},
+        {u"Резултат"_s, CellKind::Text},
+        {u"Тегло"_s, CellKind::Number, 2},
+        {u"Секунди"_s, CellKind::Integer},
+        {u"Избори"_s, CellKind::Integer},
+    };
+    struct Line
+    {
+        int number;
+        const AttemptAnswer *answer;
+    };
+    QList<Line> lines;
+    for (const AttemptAnswer &a : detail.answers)
+        lines.append({a.bankNumber, &a});
+    for (int number : detail.notShown)
+        lines.append({number, nullptr});
+    std::sort(lines.begin(), lines.end(), [](const Line &a, const Line &b) { return a.number < b.number; });
+    for (const Line &line : std::as_const(lines)) {
+        const QString text = detail.texts.value(line.number);
+        const QVariant question = text.isEmpty() ? QVariant() : QVariant(text);
+        if (!line.answer) {
+            table.rows.append({line.number, question, QVariant(), QVariant(), u"не е показан"_s, QVariant(), QVariant(),
+                               QVariant()});
+            continue;
+        }
+        const AttemptAnswer &a = *line.answer;
+        const QString result = a.validity == 1 ? u"верен"_s : a.validity == 0 ? u"без отговор"_s : u"грешен"_s;
+        table.rows.append({line.number, question, a.entered > 0 ? QVariant(a.entered) : QVariant(), a.correctAnswer,
+                           result, a.weight, a.seconds, a.selections});
+    }
+    return table;
+}
+
+QStringList AttemptHeading(const AttemptDetail &detail)
+{
+    const AttemptRow &a = detail.row;
+    QStringList lines;
+    lines << u"Ученик: %1, клас %2, № %3"_s.arg(a.name, a.className, a.numberInClass);
+    lines << u"Тест %1"_s.arg(a.testCode);
+    const QString time = a.started.isValid() ? a.started.toString(u"dd.MM.yyyy HH:mm"_s) : u"—"_s;
+    if (a.dateFromFile)
+        lines << u"Без ред за регистрация: няма собствена дата; файлът е записан последно на %1 (копиране на файла "
+                 "променя тази дата)"_s.arg(time);
+    else
+        lines << u"Дата и час: %1"_s.arg(time);
+    if (a.percent) {
+        const TableColumn percent{QString(), CellKind::Percent, *a.percent == std::floor(*a.percent) ? 0 : 2};
+        lines << u"Процент: %1 %, оценка: %2"_s.arg(FormatCell(*a.percent, percent), a.grade);
+    } else {
+        lines << u"Прекъснат опит: без процент и оценка"_s;
+    }
+    int right = 0, wrong = 0, empty = 0;
+    for (const AttemptAnswer &answer : detail.answers) {
+        right += answer.validity == 1 ? 1 : 0;
+        wrong += answer.validity == -1 ? 1 : 0;
+        empty += answer.validity == 0 ? 1 : 0;
+    }
+    QString counts = u"Показани въпроси: %1 (верни %2, грешни %3, без отговор %4)"_s.arg(detail.answers.size())
+                         .arg(right)
+                         .arg(wrong)
+                         .arg(empty);
+    if (a.totalSeconds)
+        counts += u"; време: %1 s"_s.arg(*a.totalSeconds);
+    lines << counts;
+    lines << u"Помощта „?“ и исканията „Оцени“ не се записват във файла с резултати, затова не са показани."_s;
+    lines << u"Файл: %1"_s.arg(a.sourceFile);
+    return lines;
+}
+
 QString FormatCell(const QVariant &value, const TableColumn &column)
 {
     if (!value.isValid() || value.isNull())

@@ -3,6 +3,7 @@
 #include "tools/results/core/exports.h"
 #include "tools/results/export/csvtables.h"
 #include "tools/results/export/reportcharts.h"
+#include "tools/results/gui/attemptdialog.h"
 #include "tools/results/gui/chartview.h"
 #include "tools/results/export/reporttables.h"
 #include "tools/results/gui/reporttablemodel.h"
@@ -155,6 +156,8 @@ void ResultsWindow::buildActions()
 
     QMenu *view = menuBar()->addMenu(u"&Изглед"_s);
     view->setObjectName(u"menuView"_s);
+    m_showAttempt = add(view, u"actionShowAttempt"_s, u"Опитът &въпрос по въпрос..."_s, QKeySequence(u"Ctrl+D"_s),
+                        [this] { showAttempt(); });
     m_refresh = add(view, u"actionRefresh"_s, u"&Обнови"_s, QKeySequence::Refresh, [this] {
         fillTests();
         refresh();
@@ -275,7 +278,11 @@ QWidget *ResultsWindow::buildTabs()
     m_tabs->setObjectName(u"reportTabs"_s);
     m_tabs->setAccessibleName(u"Отчет"_s);
 
-    m_tabs->addTab(addTable(u"attemptsTable"_s, u"Опити"_s, &m_attempts), u"&Опити"_s);
+    m_attemptsView = addTable(u"attemptsTable"_s, u"Опити"_s, &m_attempts);
+    // A double click, or Enter, on an attempt shows it question by question.
+    connect(m_attemptsView, &QAbstractItemView::activated, this, [this] { showAttempt(); });
+    connect(m_attemptsView->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { updateActions(); });
+    m_tabs->addTab(m_attemptsView, u"&Опити"_s);
 
     auto *classPage = new QSplitter(Qt::Horizontal, this);
     classPage->setObjectName(u"classPage"_s);
@@ -523,6 +530,7 @@ void ResultsWindow::updateActions()
         a->setEnabled(open);
     for (QAction *a : {m_exportPdf, m_exportXlsx, m_exportCsv})
         a->setEnabled(anything);
+    m_showAttempt->setEnabled(anything && m_attemptsView && m_attemptsView->currentIndex().isValid());
     if (centralWidget())
         centralWidget()->setEnabled(!m_busy);
 }
@@ -571,6 +579,29 @@ void ResultsWindow::exportReport(ExportKind kind)
     if (QFileInfo(path).suffix().compare(suffix, Qt::CaseInsensitive) != 0)
         path += u'.' + suffix;
     exportTo(kind, path);
+}
+
+AttemptDialog *ResultsWindow::showAttempt()
+{
+    const QModelIndex current = m_attemptsView->currentIndex();
+    if (!current.isValid() || m_busy)
+        return nullptr;
+    // The view sorts through a proxy: its row is found in the report's own order.
+    const auto *proxy = qobject_cast<const QSortFilterProxyModel *>(m_attemptsView->model());
+    const int row = proxy ? proxy->mapToSource(current).row() : current.row();
+    if (row < 0 || row >= m_report.attempts.size())
+        return nullptr;
+    QString error;
+    std::optional<AttemptDetail> detail = m_backend.attempt(m_report.attempts[row].id, &error);
+    if (!detail) {
+        m_dialogs.showError(this, error.isEmpty() ? u"Опитът вече не е в базата данни."_s : error);
+        return nullptr;
+    }
+    const QString folder = m_settings.value(ExportFolderKey, QDir::homePath()).toString();
+    auto *dialog = new AttemptDialog(*std::move(detail), m_dialogs, folder, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->show();
+    return dialog;
 }
 
 bool ResultsWindow::exportTo(ExportKind kind, const QString &path)

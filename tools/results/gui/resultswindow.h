@@ -20,6 +20,7 @@ class QTableView;
 
 namespace dlt::results {
 
+class AttemptDialog;
 class ChartView;
 class ReportTableModel;
 
@@ -54,6 +55,9 @@ public:
     void importFiles();
     void importFolder();
     void exportReport(ExportKind kind);
+    // The attempt of the attempts table's current row, question by question, in a dialog of
+    // its own; the dialog, or nothing when no attempt is chosen.
+    AttemptDialog *showAttempt();
 
 protected:
     // Files and folders dropped on the window are imported.
@@ -93,6 +97,7 @@ private:
     QAction *m_exportPdf = nullptr;
     QAction *m_exportXlsx = nullptr;
     QAction *m_exportCsv = nullptr;
+    QAction *m_showAttempt = nullptr;
     QAction *m_refresh = nullptr;
 
     QComboBox *m_testCombo = nullptr;
@@ -104,6 +109,7 @@ private:
     QLabel *m_databaseLabel = nullptr;
     QProgressBar *m_progress = nullptr;
 
+    QTableView *m_attemptsView = nullptr;
     ReportTableModel *m_attempts = nullptr;
     ReportTableModel *m_summary = nullptr;
     ReportTableModel *m_grades = nullptr;
