@@ -10,8 +10,7 @@
 int main(int argc, char **argv)
 {
     const bool window = argc < 2;
-    // A command needs no display: the PDF's charts are Qt Charts' graphics widgets, which
-    // need a QApplication, drawn offscreen.
+    // A command needs no display: the PDF's fonts and charts are drawn offscreen.
     if (!window && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
