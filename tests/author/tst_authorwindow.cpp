@@ -219,7 +219,7 @@ void TestAuthorWindow::teachersTestMadeInTheWindow()
     const QString made = work.filePath(u"dlt-kt-win3"_s);
     QCOMPARE(window.makeProgram(made), made);
     QDir(work.path()).mkpath(u"TEST"_s);
-    QVERIFY(WriteAll(work.filePath(u"TEST/KT_WIN3.CFG"_s), DemoConfigFile(u"KT_WIN3"_s)));
+    QVERIFY(WriteAll(work.filePath(u"TEST/KT_WIN3.CFG"_s), DemoConfigFile(u"KT_WIN3"_s, 3)));
     const ProgramRun run = RunProgram(made, {work.path(), u"register"_s});
     QVERIFY2(run.exitCode == 0, run.output.constData());
     QVERIFY2(run.output.startsWith("code KT_WIN3\n"), run.output.constData());

@@ -57,7 +57,7 @@ struct Lab
     bool prepare() const
     {
         QList<TextError> errors;
-        ConfigText config = ParseConfigText(DemoConfigText(u"KT_NEW3"_s), errors);
+        ConfigText config = ParseConfigText(DemoConfigText(u"KT_NEW3"_s, 3), errors);
         config.settings[Setting::QuestionOrder] = 0;
         config.settings[Setting::ChoiceOrder] = 0;
         return errors.isEmpty() && QDir(root.path()).mkpath(u"TEST"_s)
@@ -104,9 +104,11 @@ void TestMadeProgram::madeProgramRunsTheTeachersTest()
     for (const QByteArray &line : lines)
         named += line.startsWith("KT_NEW3,") ? 1 : 0;
     QCOMPARE(named, 4);
-    // The student chose choice 1, 2 and 3 of questions 1, 2 and 3 (weights 1, 2 and 1):
-    // the first two are right, the third wrong, and the report says 3 / 4 = 75 %.
-    QVERIFY2(results.contains(", 75%,"), results.constData());
+    // The student chose choice 1, 2 and 3 of questions 1, 2 and 3 (weights 1, 2 and 1): the
+    // first two are right, the third wrong. A test of fewer than five questions still has five
+    // obligatory positions, the fourth and fifth showing questions 1 and 2 again, so the
+    // report counts 1 + 2 + 0 + 1 + 2 = 6 of 1 + 2 + 1 + 1 + 2 = 7: floor(600 / 7) = 85 %.
+    QVERIFY2(results.contains(", 85%,"), results.constData());
     QVERIFY(!QFileInfo::exists(lab.test(u"KT_VELO701.CSV"_s)));
 }
 
@@ -149,7 +151,7 @@ void TestMadeProgram::builtProgramRunsItsBuiltInTest()
     Lab lab;
     QVERIFY(QDir(lab.root.path()).mkpath(u"TEST"_s));
     const QString code = BuiltinBank().metadataRow(3).toUpper();
-    QVERIFY(WriteAll(lab.test(code + u".CFG"_s), DemoConfigFile(code)));
+    QVERIFY(WriteAll(lab.test(code + u".CFG"_s), DemoConfigFile(code, BuiltinBank().questionCount())));
     const ProgramRun run = RunProgram(JoinedRun, {lab.root.path(), u"start"_s});
     QVERIFY2(run.exitCode == 0, run.output.constData());
     QCOMPARE(run.output, "code " + BuiltinBank().metadataRow(3).toUtf8() + "\nended\n");

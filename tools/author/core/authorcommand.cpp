@@ -133,7 +133,7 @@ int RunAuthorCommand(const QStringList &arguments, const QString &authorFolder, 
     request.outFolder = options.out;
     // A later package of the same test is a newer version of it.
     request.version = options.version.isEmpty()
-                          ? u"1.21+"_s + QDateTime::currentDateTimeUtc().toString(u"yyyyMMddHHmm"_s)
+                          ? u"1.21+"_s + QDateTime::currentDateTimeUtc().toString(u"yyyyMMddHHmm"_s) + u"-1"_s
                           : options.version;
     const QString deb = MakeDebianPackage(*bank, request, &faults);
     if (deb.isEmpty()) {

@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QSysInfo>
 #include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
@@ -69,6 +70,19 @@ QString ManPage(const QString &name, const AuthorBank &bank)
            "The demo configuration; the package copies it into\n.I /TEST\nwhen there is none yet.\n"
            ".SH SEE ALSO\n.BR dlt (1),\n.BR dlt-setup (1)\n"_s
         .arg(name, bank.code.toUpper(), title.isEmpty() ? bank.code : title);
+}
+
+// The architecture this program was built for, as Debian names it.
+QString DebianArchitecture()
+{
+    const QString cpu = QSysInfo::buildCpuArchitecture();
+    if (cpu == u"x86_64"_s)
+        return u"amd64"_s;
+    if (cpu == u"i386"_s)
+        return u"i386"_s;
+    if (cpu == u"arm"_s)
+        return u"armhf"_s;
+    return cpu; // arm64, riscv64, ppc64el... are Debian's names too
 }
 
 } // namespace
@@ -146,19 +160,21 @@ QString PackageNameForCode(const QString &code)
     return part.contains(QRegularExpression(u"[a-z0-9]"_s)) ? u"dlt-"_s + part : QString();
 }
 
-QString DemoConfigText(const QString &code)
+QString DemoConfigText(const QString &code, int questionCount)
 {
     QList<TextError> errors;
     ConfigText config = ParseConfigText(ShippedDemoText(), errors);
     if (!errors.isEmpty())
         config = TemplateConfig();
+    qint16 &required = config.settings[Setting::RequiredQuestions];
+    required = qint16(qBound(1, int(required), qMax(1, questionCount)));
     return FormatConfigText(config, u"Настройки за класна стая на теста %1 (демонстрация)"_s.arg(code.toUpper()));
 }
 
-QByteArray DemoConfigFile(const QString &code)
+QByteArray DemoConfigFile(const QString &code, int questionCount)
 {
     QList<TextError> errors;
-    const ConfigText config = ParseConfigText(DemoConfigText(code), errors);
+    const ConfigText config = ParseConfigText(DemoConfigText(code, questionCount), errors);
     return WriteConfig(config.settings, config.gradeRows);
 }
 
@@ -169,8 +185,9 @@ QString MakeDebianPackage(const AuthorBank &bank, const PackageRequest &request,
         faults->append(u"От кода „%1“ не става име на пакет: кодът трябва да съдържа латински букви или цифри."_s.arg(bank.code));
         return {};
     }
-    if (!QRegularExpression(u"^[0-9][A-Za-z0-9.+~-]*$"_s).match(request.version).hasMatch()) {
-        faults->append(u"Версията „%1“ не е версия на пакет (например 1.21+1)."_s.arg(request.version));
+    // A Debian revision at the end: the package is not Debian-native.
+    if (!QRegularExpression(u"^[0-9][A-Za-z0-9.+~]*-[A-Za-z0-9.+~]+$"_s).match(request.version).hasMatch()) {
+        faults->append(u"Версията „%1“ не е версия на пакет (например 1.21+1-1)."_s.arg(request.version));
         return {};
     }
     const QByteArray program = MakeTestProgram(request.programPath, bank, faults);
@@ -190,8 +207,8 @@ QString MakeDebianPackage(const AuthorBank &bank, const PackageRequest &request,
          "Keywords=test;quiz;school;grade;\nKeywords[bg]=тест;изпитване;училище;оценка;\n"
          "Icon=dinamichen-test\nExec=%2\nPath=/\nTerminal=false\nCategories=Education;\nStartupNotify=true\n"
          "StartupWMClass=%2\n"_s.arg(code, name).toUtf8()},
-        {u"/usr/share/dlt/"_s + code + u".CFG"_s, DemoConfigFile(code)},
-        {u"/usr/share/dlt/"_s + code + u".txt"_s, DemoConfigText(code).toUtf8()},
+        {u"/usr/share/dlt/"_s + code + u".CFG"_s, DemoConfigFile(code, int(bank.questions.size()))},
+        {u"/usr/share/dlt/"_s + code + u".txt"_s, DemoConfigText(code, int(bank.questions.size())).toUtf8()},
     };
     QFile copyright(u":/author/copyright"_s);
     copyright.open(QIODevice::ReadOnly);
@@ -236,11 +253,13 @@ QString MakeDebianPackage(const AuthorBank &bank, const PackageRequest &request,
                             "Depends: dinamichen-test, libc6, libstdc++6, libqt6core6, libqt6gui6, libqt6widgets6\n"
                             "Section: education\nPriority: optional\n"
                             "Description: Динамичен обучаващ тест %6 - dynamic learning test %6\n"
-                            " Тестът %6 на своя автор, направен с dlt-author: програмата %1 го задава\n"
-                            " на ученика въпрос по въпрос и записва файл с резултати в /TEST.\n .\n"
-                            " The test %6 by its own author, made with dlt-author: the program %1 asks\n"
-                            " it question by question and writes a results file in /TEST.\n"_s
-                                .arg(name, request.version, u"amd64"_s, request.maintainer)
+                            " Тестът %6, направен от своя автор с dlt-author: програмата\n"
+                            " %1 го задава на ученика въпрос по въпрос и записва файл\n"
+                            " с резултати в /TEST.\n .\n"
+                            " The test %6, made by its author with dlt-author: the program\n"
+                            " %1 asks it question by question and writes a results file\n"
+                            " in /TEST.\n"_s
+                                .arg(name, request.version, DebianArchitecture(), request.maintainer)
                                 .arg((bytes + 1023) / 1024)
                                 .arg(code);
     QFile postinstTemplate(u":/author/postinst"_s);
@@ -255,7 +274,8 @@ QString MakeDebianPackage(const AuthorBank &bank, const PackageRequest &request,
     }
     QFile::setPermissions(root + u"/DEBIAN"_s, Runnable);
 
-    const QString deb = QDir(request.outFolder).filePath(u"%1_%2_amd64.deb"_s.arg(name, request.version));
+    const QString deb =
+        QDir(request.outFolder).filePath(u"%1_%2_%3.deb"_s.arg(name, request.version, DebianArchitecture()));
     QDir().mkpath(request.outFolder);
     QProcess dpkg;
     dpkg.setProcessChannelMode(QProcess::MergedChannels);

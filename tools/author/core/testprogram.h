@@ -27,17 +27,19 @@ bool WriteTestProgram(const QString &programPath, const AuthorBank &bank, const 
 // its program and its menu entry are "dlt-" and that ("KT_DEMO" gives "dlt-kt-demo").
 QString PackageNameForCode(const QString &code);
 
-// The demo configuration of a made test: the set-up tool's template with the shipped demo's
-// classroom settings, as its text form (titled with the test's code) and as the file.
-QString DemoConfigText(const QString &code);
-QByteArray DemoConfigFile(const QString &code);
+// The demo configuration of a made test: the shipped demo's classroom settings, read with the
+// set-up tool's catalogue, its obligatory questions no more than the test has; as the text
+// form (titled with the test's code) and as the file.
+QString DemoConfigText(const QString &code, int questionCount);
+QByteArray DemoConfigFile(const QString &code, int questionCount);
 
 struct PackageRequest
 {
     QString programPath;   // the installed program (/usr/bin/dlt) or the build's
     QString outFolder;     // where the .deb is written
-    QString version;       // Debian version of the package, e.g. "1.21+202601021005"
-    QString maintainer = QStringLiteral("Учител <teacher@localhost>");
+    QString version;       // Debian version of the package, e.g. "1.21+202601021005-1"
+    // Name <address> of whoever answers for the package; the program's maintainers by default.
+    QString maintainer = QStringLiteral("Dynamic Learning Test maintainers <maintainers@users.noreply.c-seed-9941f286.example>");
 };
 
 // Builds the package with dpkg-deb: usr/bin/dlt-<code> (the made program), its menu entry,

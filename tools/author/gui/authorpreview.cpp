@@ -53,7 +53,7 @@ AuthorPreview *AuthorPreview::open(const AuthorBank &authorBank, int question, Q
     // The classroom settings of the demo, in bank order from the question asked for, the
     // choices shuffled, every help on and no clock that would hurry the author.
     QList<TextError> errors;
-    ConfigText config = ParseConfigText(DemoConfigText(authorBank.code), errors);
+    ConfigText config = ParseConfigText(DemoConfigText(authorBank.code, int(authorBank.questions.size())), errors);
     Settings &s = config.settings;
     s[Setting::QuestionOrder] = 0;
     s[Setting::StartQuestion] = qint16(question);

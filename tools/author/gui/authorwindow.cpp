@@ -633,7 +633,7 @@ void AuthorWindow::choosePackageFolder()
     const QString folder = QFileDialog::getExistingDirectory(this, u"Папка за пакета"_s, QDir::homePath());
     if (folder.isEmpty())
         return;
-    const QString version = u"1.21+"_s + QDateTime::currentDateTimeUtc().toString(u"yyyyMMddHHmm"_s);
+    const QString version = u"1.21+"_s + QDateTime::currentDateTimeUtc().toString(u"yyyyMMddHHmm"_s) + u"-1"_s;
     if (makePackage(folder, version).isEmpty())
         QMessageBox::warning(this, windowTitle(), statusBar()->currentMessage());
 }
