@@ -528,7 +528,11 @@ void TestPackage::bulgarianGuideFollowsTheReadme()
     static const QRegularExpression section(u"^## "_s, QRegularExpression::MultilineOption);
     static const QRegularExpression subsection(u"^### "_s, QRegularExpression::MultilineOption);
     QCOMPARE(CountMatches(translated, section), 4);
-    QCOMPARE(CountMatches(guide, section), 4);
+    // Besides them the guide has "Собствен тест", which follows docs/author.md and has no
+    // subsection.
+    QString teachers = guide;
+    teachers.remove(Section(guide, u"## Собствен тест"_s));
+    QCOMPARE(CountMatches(teachers, section), 4);
     QCOMPARE(CountMatches(guide, subsection), CountMatches(translated, subsection));
 
     // The README's top leads a Bulgarian reader to the guide.
