@@ -135,7 +135,12 @@ int RunAuthorCommand(const QStringList &arguments, const QString &authorFolder, 
     request.version = options.version.isEmpty()
                           ? u"1.21+"_s + QDateTime::currentDateTimeUtc().toString(u"yyyyMMddHHmm"_s) + u"-1"_s
                           : options.version;
+#ifdef Q_OS_WIN
+    // The Windows build's installer, once it exists (testprogram.h).
+    const QString deb = MakeWindowsInstaller(*bank, request, &faults);
+#else
     const QString deb = MakeDebianPackage(*bank, request, &faults);
+#endif
     if (deb.isEmpty()) {
         for (const QString &fault : faults)
             err << fault << u'\n';

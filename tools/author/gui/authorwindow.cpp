@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QButtonGroup>
+#include <QCloseEvent>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
@@ -95,9 +96,15 @@ void AuthorWindow::buildMenus()
         connect(a, &QAction::triggered, this, slot);
         return a;
     };
-    action(file, u"newAction"_s, u"&Нов тест"_s, &AuthorWindow::newBank)->setShortcut(QKeySequence::New);
+    action(file, u"newAction"_s, u"&Нов тест"_s, [this] {
+        if (mayDiscard())
+            newBank();
+    })->setShortcut(QKeySequence::New);
     action(file, u"openAction"_s, u"&Отвори папка с тест…"_s, &AuthorWindow::chooseFolder)->setShortcut(QKeySequence::Open);
-    action(file, u"openBuiltinAction"_s, u"Отвори &теста на програмата"_s, [this] { openFolder(u":/bank"_s); });
+    action(file, u"openBuiltinAction"_s, u"Отвори &теста на програмата"_s, [this] {
+        if (mayDiscard())
+            openFolder(u":/bank"_s);
+    });
     action(file, u"saveAction"_s, u"&Запиши"_s, &AuthorWindow::save)->setShortcut(QKeySequence::Save);
     action(file, u"saveAsAction"_s, u"Запиши &като…"_s, &AuthorWindow::saveAs);
     file->addSeparator();
@@ -420,6 +427,7 @@ void AuthorWindow::edited()
 {
     if (m_filling)
         return;
+    m_modified = true;
     if (m_item == 0)
         readTestPage();
     else
@@ -475,6 +483,7 @@ void AuthorWindow::newBank()
     m_bank = AuthorBank();
     m_bank.questions << m_bank.newQuestion();
     m_folder.clear();
+    m_modified = false;
     m_item = 0;
     fillQuestionList();
     showItem(0);
@@ -491,6 +500,7 @@ bool AuthorWindow::openFolder(const QString &folder)
     m_bank = *std::move(bank);
     // The program's own test is read from its resources; it is saved elsewhere.
     m_folder = folder.startsWith(u':') ? QString() : folder;
+    m_modified = false;
     m_item = 0;
     fillQuestionList();
     showItem(0);
@@ -505,6 +515,7 @@ bool AuthorWindow::saveTo(const QString &folder)
         return false;
     }
     m_folder = folder;
+    m_modified = false;
     statusBar()->showMessage(u"Тестът е записан в %1."_s.arg(QDir::toNativeSeparators(folder)));
     return true;
 }
@@ -535,6 +546,7 @@ void AuthorWindow::addQuestion()
     if (m_bank.questions.size() >= MaxQuestions)
         return;
     m_bank.questions << m_bank.newQuestion();
+    m_modified = true;
     m_item = int(m_bank.questions.size());
     fillQuestionList();
     showItem(m_item);
@@ -545,6 +557,7 @@ void AuthorWindow::removeQuestion()
     if (m_item < 1 || m_bank.questions.size() <= 1)
         return;
     m_bank.questions.removeAt(m_item - 1);
+    m_modified = true;
     m_item = qMin(m_item, int(m_bank.questions.size()));
     fillQuestionList();
     showItem(m_item);
@@ -560,6 +573,7 @@ bool AuthorWindow::takePicture(const QString &field, const QString &path)
         return false;
     }
     m_bank.pictureFiles.insert(picture.name, picture.bytes);
+    m_modified = true;
     if (field == u"openingPicture"_s) {
         m_bank.openingPicture = picture.name;
         fillTestPage();
@@ -572,8 +586,32 @@ bool AuthorWindow::takePicture(const QString &field, const QString &path)
     return true;
 }
 
+bool AuthorWindow::mayDiscard()
+{
+    if (!m_modified)
+        return true;
+    const auto answer = QMessageBox::question(this, windowTitle(), u"Тестът е променен. Да бъдат ли записани промените?"_s,
+                                              QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
+                                              QMessageBox::Save);
+    if (answer == QMessageBox::Save) {
+        save();
+        return !m_modified;
+    }
+    return answer == QMessageBox::Discard;
+}
+
+void AuthorWindow::closeEvent(QCloseEvent *event)
+{
+    if (mayDiscard())
+        event->accept();
+    else
+        event->ignore();
+}
+
 void AuthorWindow::chooseFolder()
 {
+    if (!mayDiscard())
+        return;
     const QString folder = QFileDialog::getExistingDirectory(this, u"Папка с тест (bank.json)"_s, m_folder);
     if (!folder.isEmpty())
         openFolder(folder);

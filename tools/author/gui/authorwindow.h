@@ -83,12 +83,21 @@ private:
     void saveAs();
     void chooseProgramFile();
     void choosePackageFolder();
+    // Before the bank in the window is replaced or the window closes: true when the teacher
+    // saved the changes, or chose to leave them.
+    bool mayDiscard();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
 
     QString m_programPath;
     QString m_folder;
     AuthorBank m_bank;
     QList<AuthorNote> m_notes;
     bool m_filling = false;
+    bool m_modified = false; // edited since it was opened or saved
     int m_item = 0;
 
     QListWidget *m_items = nullptr;
