@@ -31,6 +31,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 
 using namespace Qt::StringLiterals;
@@ -372,6 +373,8 @@ void TestAuthorWindow::previewShowsTheQuestionAndWritesNothing()
     explain->click();
     QVERIFY2(text(u"Text_otg(7)"_s).contains(u"while проверява условие"_s), qPrintable(text(u"Text_otg(7)"_s)));
     QCOMPARE(form->run().PictureSource, quint8(2));
+    auto *reveal = form->findChild<QTimer *>(u"Timer2"_s);
+    QVERIFY(reveal && reveal->isActive()); // tile by tile
     // Nothing was written: not into the bank's folder, the working folder or the preview's.
     QCOMPARE(Snapshot(work.path()), before);
     QCOMPARE(Snapshot(cwd), cwdBefore);

@@ -650,7 +650,11 @@ QString AuthorWindow::makePackage(const QString &outFolder, const QString &versi
     request.outFolder = outFolder;
     request.version = version;
     QStringList faults;
+#ifdef Q_OS_WIN
+    const QString deb = MakeWindowsInstaller(m_bank, request, &faults);
+#else
     const QString deb = MakeDebianPackage(m_bank, request, &faults);
+#endif
     statusBar()->showMessage(deb.isEmpty() ? faults.join(u' ') : u"Пакетът е %1."_s.arg(QDir::toNativeSeparators(deb)));
     return deb;
 }
