@@ -178,6 +178,28 @@ QByteArray DemoConfigFile(const QString &code, int questionCount)
     return WriteConfig(config.settings, config.gradeRows);
 }
 
+QByteArray PreviewConfigFile(const QString &code, int questionCount, int question)
+{
+    QList<TextError> errors;
+    ConfigText config = ParseConfigText(DemoConfigText(code, questionCount), errors);
+    Settings &s = config.settings;
+    s[Setting::QuestionOrder] = 0;
+    s[Setting::StartQuestion] = qint16(qBound(1, question, qMax(1, questionCount)));
+    s[Setting::ChoiceOrder] = 1;
+    s[Setting::CorrectAnswer] = 1;
+    s[Setting::Explanations] = 1;
+    s[Setting::LearningAids] = 1;
+    s[Setting::TiledReveal] = 1;
+    s[Setting::GoingBack] = 1;
+    s[Setting::Skipping] = 1;
+    s[Setting::PenaltyHold] = 0;
+    s[Setting::QuestionMinutes] = 0;
+    s[Setting::TestMinutes] = 0;
+    s[Setting::RepeatPause] = 0;
+    s[Setting::RegistrationRequired] = 0;
+    return WriteConfig(config.settings, config.gradeRows);
+}
+
 QString MakeDebianPackage(const AuthorBank &bank, const PackageRequest &request, QStringList *faults)
 {
     const QString name = PackageNameForCode(bank.code);

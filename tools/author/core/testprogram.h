@@ -33,6 +33,11 @@ QString PackageNameForCode(const QString &code);
 QString DemoConfigText(const QString &code, int questionCount);
 QByteArray DemoConfigFile(const QString &code, int questionCount);
 
+// The configuration a preview of question `question` runs with: the demo's classroom
+// settings, in bank order from that question, the choices shuffled, every help on and no
+// clock that would hurry the author.
+QByteArray PreviewConfigFile(const QString &code, int questionCount, int question);
+
 struct PackageRequest
 {
     QString programPath;   // the installed program (/usr/bin/dlt) or the build's

@@ -1,11 +1,9 @@
 #include "tools/author/gui/authorpreview.h"
 
 #include "app/mainform.h"
-#include "config/configfile.h"
 #include "tools/author/core/authorbank.h"
 #include "tools/author/core/authorcheck.h"
 #include "tools/author/core/testprogram.h"
-#include "tools/setup/setuptool.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -50,30 +48,10 @@ AuthorPreview *AuthorPreview::open(const AuthorBank &authorBank, int question, Q
     const int count = int(authorBank.questions.size());
     question = qBound(1, question, count);
 
-    // The classroom settings of the demo, in bank order from the question asked for, the
-    // choices shuffled, every help on and no clock that would hurry the author.
-    QList<TextError> errors;
-    ConfigText config = ParseConfigText(DemoConfigText(authorBank.code, int(authorBank.questions.size())), errors);
-    Settings &s = config.settings;
-    s[Setting::QuestionOrder] = 0;
-    s[Setting::StartQuestion] = qint16(question);
-    s[Setting::ChoiceOrder] = 1;
-    s[Setting::CorrectAnswer] = 1;
-    s[Setting::Explanations] = 1;
-    s[Setting::LearningAids] = 1;
-    s[Setting::TiledReveal] = 1;
-    s[Setting::GoingBack] = 1;
-    s[Setting::Skipping] = 1;
-    s[Setting::PenaltyHold] = 0;
-    s[Setting::QuestionMinutes] = 0;
-    s[Setting::TestMinutes] = 0;
-    s[Setting::RepeatPause] = 0;
-    s[Setting::RegistrationRequired] = 0;
-    s[Setting::RequiredQuestions] = qint16(count);
     const QString code = authorBank.code.trimmed().toUpper();
     QDir(preview->m_folder.path()).mkpath(u"TEST"_s);
     QFile file(preview->m_folder.filePath(u"TEST/"_s + code + u".CFG"_s));
-    const QByteArray bytes = WriteConfig(config.settings, config.gradeRows);
+    const QByteArray bytes = PreviewConfigFile(code, count, question);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
         *error = u"Настройките за прегледа не могат да бъдат записани."_s;
         return nullptr;
