@@ -58,6 +58,9 @@ expected=(
     usr/bin/dlt
     usr/bin/dlt-setup
     usr/bin/dlt-results
+    usr/bin/dlt-author
+    usr/share/applications/${icon}-author.desktop
+    usr/share/doc/${package}/author.md
     usr/share/applications/${icon}-results.desktop
     usr/share/applications/${icon}.desktop
     usr/share/icons/hicolor/scalable/apps/${icon}.svg
@@ -78,7 +81,7 @@ done
 for size in 48 64 128 256; do
     expected+=("usr/share/icons/hicolor/${size}x${size}/apps/${icon}.png")
 done
-programs=(dlt dlt-setup dlt-results)
+programs=(dlt dlt-setup dlt-results dlt-author)
 # The set-up window is packaged when this build makes it, and then with its menu entry.
 if [ -x "${build}/tools/setup-gui/dlt-setup-gui" ]; then
     expected+=(usr/bin/dlt-setup-gui usr/share/applications/${icon}-setup.desktop)
@@ -96,7 +99,7 @@ if has usr/share/applications/${icon}-setup.desktop && ! has usr/bin/dlt-setup-g
 fi
 while read -r path; do
     case "${path}" in
-        usr/bin/dlt | usr/bin/dlt-setup | usr/bin/dlt-setup-gui | usr/bin/dlt-results | usr/share/*) ;;
+        usr/bin/dlt | usr/bin/dlt-setup | usr/bin/dlt-setup-gui | usr/bin/dlt-results | usr/bin/dlt-author | usr/share/*) ;;
         *) fail "the package carries ${path}, which does not belong in it" ;;
     esac
 done <"${work}/files.txt"
@@ -240,6 +243,19 @@ if "${results}" import --db "${work}/results.sqlite" "${work}/KT_VELO701.CSV" >"
         || fail "dlt-results report does not list the imported attempt: $(head -c 2000 "${work}/report.csv")"
 else
     fail "dlt-results import failed: $(cat "${work}/import.txt")"
+fi
+
+# dlt-author makes a program of the shipped test from the unpacked program: the program
+# itself, byte for byte, then the joined test; the program is left as it was.
+author="${root}/usr/bin/dlt-author"
+program_sum=$(sha256sum <"${root}/usr/bin/dlt")
+if "${author}" make bank/KT_VELO7 --out "${work}/made" --program "${root}/usr/bin/dlt" >"${work}/author.txt" 2>&1; then
+    size=$(stat -c %s "${root}/usr/bin/dlt")
+    cmp -s -n "${size}" "${work}/made" "${root}/usr/bin/dlt" || fail "the made program does not begin with the program"
+    [ "$(stat -c %s "${work}/made")" -gt "${size}" ] || fail "the made program carries no joined test"
+    [ "$(sha256sum <"${root}/usr/bin/dlt")" = "${program_sum}" ] || fail "dlt-author changed the program"
+else
+    fail "dlt-author make failed on the shipped test: $(cat "${work}/author.txt")"
 fi
 
 # --- The postinst, pointed at a temporary TEST folder, a throw-away group and the unpacked program

@@ -12,7 +12,7 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev fonts-dejavu-core fonts-liberation2 python3 qt6-base-private-dev qt6-svg-dev xvfb adduser passwd
-    man-db groff-base appstream
+    man-db groff-base appstream desktop-file-utils lintian
     libqt6sql6-sqlite libqt6sql6-psql postgresql
     libxlsxwriter-dev poppler-utils
     fp-compiler

@@ -624,10 +624,14 @@ void TestPackage::bulgarianGuideFollowsTheEnglishText()
     QVERIFY(!messages.isEmpty());
     QCOMPARE(Messages(guide, u"Съобщение"_s), messages);
 
+    // Besides the translated sections the guide has "Собствен тест", which follows
+    // docs/author.md.
+    QString teachers = guide;
+    teachers.remove(Section(guide, u"## Собствен тест"_s));
     const QList<int> outline = SubsectionsPerSection(english);
     QCOMPARE(outline.size(), 4);
     QVERIFY(outline.first() > 0 && outline.last() > 0);
-    QCOMPARE(SubsectionsPerSection(guide), outline);
+    QCOMPARE(SubsectionsPerSection(teachers), outline);
 
     // The README's top leads a Bulgarian reader to the guide.
     QVERIFY(readme.left(readme.indexOf(u"\n## "_s)).contains(u"(docs/bg/README.md)"_s));

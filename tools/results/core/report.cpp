@@ -1,5 +1,7 @@
 #include "tools/results/core/report.h"
 
+#include "tools/results/core/questionbanks.h"
+
 #include "bank/testbank.h"
 #include "bank/textnumber.h"
 
@@ -48,9 +50,11 @@ bool ClassBefore(const QString &a, const QString &b)
 
 QList<QuestionInfo> BankQuestions(const QString &testCode)
 {
-    const dlt::TestBank &bank = dlt::BuiltinBank();
-    if (testCode.isEmpty() || bank.metadataRow(3).trimmed().toUpper() != testCode.toUpper())
+    // The built-in test, or one opened with --bank (questionbanks.h).
+    const dlt::TestBank *found = QuestionBankFor(testCode);
+    if (!found)
         return {};
+    const dlt::TestBank &bank = *found;
     QList<QuestionInfo> questions;
     for (int q = 1; q <= bank.questionCount(); ++q) {
         QuestionInfo info;
