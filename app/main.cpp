@@ -1,4 +1,5 @@
 #include "app/mainform.h"
+#include "app/programbank.h"
 #include "app/qtplatform.h"
 #include "app/securestart.h"
 #include "app/systemend.h"
@@ -14,9 +15,16 @@ int main(int argc, char *argv[])
         return 1;
     QApplication app(argc, argv);
     dlt::InstallBulgarianTranslations(app);
-    dlt::SystemEnd systemEnd(app);
     dlt::QtPlatform platform;
-    dlt::MainForm window(platform, dlt::BuiltinBank());
+    // A test joined to this copy of the program comes before the built-in one; a damaged one
+    // ends the program before it has looked at, or written, any file of the lab.
+    const dlt::ProgramBank programBank = dlt::ProgramBankAtStart(&dlt::BuiltinBank);
+    if (!programBank.bank) {
+        platform.Notify(dlt::DamagedProgramNotice);
+        return 1;
+    }
+    dlt::SystemEnd systemEnd(app);
+    dlt::MainForm window(platform, *programBank.bank);
     platform.setDialogParent(&window);
     // Logout, shutdown or a signal end a run as "Изход" does, without asking.
     QObject::connect(&systemEnd, &dlt::SystemEnd::ended, &window, &dlt::MainForm::endFromOutside);

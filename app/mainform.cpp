@@ -1,19 +1,21 @@
 #include "app/mainform.h"
 
-#include "ui/paint/bandedstyle.h"
-#include "ui/paint/boxtext.h"
 #include "app/firstshow.h"
-#include "ui/paint/glyphwarmup.h"
-#include "ui/paint/keptframestyle.h"
-#include "platform/platform.h"
-#include "ui/paint/programstyle.h"
 #include "bank/testbank.h"
 #include "bank/textnumber.h"
 #include "layout/appearance.h"
+#include "layout/formdesign.h"
+#include "layout/fontfamily.h"
+#include "platform/platform.h"
 #include "ui/cwiat.h"
 #include "ui/entrycombobox.h"
 #include "ui/focusring.h"
-#include "layout/fontfamily.h"
+#include "ui/paint/bandedstyle.h"
+#include "ui/paint/boxtext.h"
+#include "ui/paint/glyphwarmup.h"
+#include "ui/paint/keptframestyle.h"
+#include "ui/paint/paintcaches.h"
+#include "ui/paint/programstyle.h"
 #include "ui/pictureviewer.h"
 #include "ui/proportionallayout.h"
 #include "ui/ribbonshape.h"
@@ -84,12 +86,6 @@ QString InitialExplanationText()
     return text;
 }
 
-QString ordinal(int slot)
-{
-    static const QStringList words = {u"1-вия"_s, u"2-рия"_s, u"3-тия"_s, u"4-тия"_s, u"5-тия"_s, u"6-тия"_s};
-    return words[slot - 1];
-}
-
 void setBackColour(QWidget *w, QPalette::ColorRole role, quint32 value)
 {
     QPalette p = w->palette();
@@ -116,12 +112,10 @@ TextBox *makeTextBox(QWidget *parent, const QString &name, const QFont &font)
     box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     box->setContextMenuPolicy(Qt::NoContextMenu);
-    setBackColour(box, QPalette::Base, 0xC8C8C8);
-    box->viewport()->setCursor(Qt::WhatsThisCursor);
     return box;
 }
 
-QLineEdit *makeInfoBox(QWidget *parent, const QString &name, const QString &text, const QString &tip)
+QLineEdit *makeInfoBox(QWidget *parent, const QString &name, const QString &text)
 {
     // The text after the font: a text given first is laid out in the default font as well.
     auto *box = new QLineEdit(parent);
@@ -130,8 +124,6 @@ QLineEdit *makeInfoBox(QWidget *parent, const QString &name, const QString &text
     box->setAlignment(Qt::AlignCenter);
     box->setFont(designFont(12));
     box->setText(text);
-    box->setToolTip(tip);
-    box->setCursor(Qt::ForbiddenCursor);
     box->setContextMenuPolicy(Qt::NoContextMenu);
     QPalette p = box->palette();
     p.setColor(QPalette::Base, QApplication::palette().color(QPalette::Window));
@@ -228,7 +220,9 @@ MainForm::MainForm(Platform &platform, const TestBank &bank, QWidget *parent)
     // Twips become pixels at the screen's own resolution.
     if (const QScreen *shown = screen())
         SetScreenResolution(shown->logicalDotsPerInch());
-    ProgramStyle::Install();
+    const bool caches = PaintCaches::Enabled();
+    if (caches)
+        ProgramStyle::Install();
     // The raster engine hands a fill of many rows to the global thread pool and waits for
     // it; the pool's threads end after 30 s without work, and a student reads a question
     // for longer than that, so the next click would wait for new threads to be made. The
@@ -238,8 +232,10 @@ MainForm::MainForm(Platform &platform, const TestBank &bank, QWidget *parent)
     buildControls();
     buildMenus();
     new FirstShow(this);
-    m_warmUp = new GlyphWarmUp(this, bank);
-    m_warmUp->addLaterCaption(button(Command::Enter), HelpCaption);
+    if (caches) {
+        m_warmUp = new GlyphWarmUp(this, bank);
+        m_warmUp->addLaterCaption(button(Command::Enter), HelpCaption);
+    }
 }
 
 MainForm::~MainForm() = default;
@@ -254,60 +250,31 @@ void MainForm::buildControls()
     m_layout = new ProportionalLayout(m_surface);
     // On a window too small for the design's fonts, every control's font shrinks with it.
     m_layout->setFontReference(QSizeF(FontReferenceWidth, FontReferenceHeight));
-
-    // The question box, the six choice boxes and the explanation box.
-    TextBox *question = makeTextBox(m_surface, u"Text_otg(0)"_s, designFont(12, true));
-    question->setSmallestFontShare(QuestionFontShare); // a long question is shown smaller
-    m_questionBox = question;
-    for (int slot = 1; slot <= 6; ++slot)
-        m_choiceBoxes[size_t(slot)] = makeTextBox(m_surface, u"Text_otg(%1)"_s.arg(slot), designFont(12));
-    m_explanationBox = makeTextBox(m_surface, u"Text_otg(7)"_s, designFont(12, true, true));
-
-    m_answerFrame = new QFrame(m_surface);
-    m_answerFrame->setObjectName(u"Frame1"_s);
-    m_answerFrame->setFrameShape(QFrame::NoFrame);
-    setBackColour(m_answerFrame, QPalette::Window, 0x808080);
     m_answerGroup = new QButtonGroup(this);
     m_answerGroup->setExclusive(true);
+
+    // Every control of the design's table, in its order, each at its design place.
+    std::vector<std::pair<QWidget *, const FormControl *>> made;
+    for (const FormControl &row : MainFormDesign()) {
+        QWidget *control = makeControl(row);
+        if (row.toolTip.size())
+            control->setToolTip(row.toolTip);
+        if (!row.enabled)
+            control->setEnabled(false);
+        if (!row.shown)
+            control->hide();
+        made.emplace_back(control, &row);
+    }
+
+    // What each control does beyond its row.
+    static_cast<TextBox *>(m_questionBox)->setSmallestFontShare(QuestionFontShare); // a long question is shown smaller
     for (int slot = 1; slot <= 6; ++slot) {
-        auto *choice = new QRadioButton(m_answerFrame);
-        choice->setObjectName(u"Otgowor(%1)"_s.arg(slot));
-        choice->setEnabled(false);
-        choice->setFont(designFont(8.25));
-        choice->setToolTip(u"За въвеждане номера на правилния отговор "_s);
-        setBackColour(choice, QPalette::Window, 0xE0E0E0);
+        QRadioButton *choice = m_choiceButtons[size_t(slot)];
         m_answerGroup->addButton(choice, slot);
         connect(choice, &QRadioButton::toggled, this, [this, slot](bool checked) {
             if (checked && !m_selectingInCode)
                 forward([this, slot] { m_session.choose(slot); });
         });
-        m_choiceButtons[size_t(slot)] = choice;
-    }
-
-    m_nameBox = new QLineEdit(m_surface);
-    m_nameBox->setObjectName(u"Text_Dru(0)"_s);
-    m_nameBox->setMaxLength(40);
-    m_nameBox->setFont(designFont(11.25));
-    m_nameBox->setToolTip(u"Необходимо е да въведете името си във формат: Име Презиме Фамилия"_s);
-    m_counterBox = makeInfoBox(m_surface, u"Text_Dru(1)"_s, u"№ въпрос"_s,
-                               u"Текущ номер въпрос/ достигнат максимален номер въпрос/ общ брой въпроси в теста"_s);
-    m_percentBox = makeInfoBox(m_surface, u"Text_Dru(2)"_s, u"%"_s,
-                               u"Процент успеваемост - съотношение между броя правилни отговора/ броя зададени или задължителни въпроса"_s);
-    m_gradeBox = makeInfoBox(m_surface, u"Text_Dru(3)"_s, u"Оценка"_s,
-                             u"Текуща оценка - формирането й е в съответствие с получения процент правилни отговора/брой преминати въпроса"_s);
-    m_holdBox = makeInfoBox(m_surface, u"Text_Dru(4)"_s,
-                            u"/Трябва да се въведат Име, презиме, фамилия;    №;    клас/"_s, QString());
-    m_directionsBox = makeTextBox(m_surface, u"Text_Dru(5)"_s, designFont(12));
-    m_directionsBox->hide();
-
-    m_numberCombo = new EntryComboBox(m_surface);
-    m_classCombo = new EntryComboBox(m_surface);
-    for (QComboBox *combo : {m_numberCombo, m_classCombo}) {
-        combo->setObjectName(combo == m_numberCombo ? u"klas(0)"_s : u"klas(1)"_s);
-        // The font first, so that the edit field is made in it.
-        combo->setFont(designFont(12));
-        combo->setEditable(true);
-        combo->setInsertPolicy(QComboBox::NoInsert);
     }
     for (int number = 1; number <= 30; ++number)
         m_numberCombo->addItem(number < 10 ? u" "_s + QString::number(number) : QString::number(number));
@@ -322,58 +289,10 @@ void MainForm::buildControls()
         combo->completer()->setCompletionMode(QCompleter::PopupCompletion);
         combo->completer()->setFilterMode(Qt::MatchContains);
     }
-    m_numberCombo->setToolTip(
-        u"Необходимо е да въведете и/или изберете (с плъзгача) и посочите (с курсора) номера си в клас"_s);
-    m_classCombo->setToolTip(u"Необходимо е да въведете и/или изберете (с плъзгача) и посочите (с курсора) клас"_s);
-
-    m_commands[0] = makeButton(m_surface, 0, u"Въведи"_s);
-    m_commands[0]->setToolTip(u"Едва след въвеждане на данни за име, № в клас и клас ще стартира задаването на въпроси!"_s);
-    m_commands[1] = makeButton(m_surface, 1, u"Оцени"_s);
-    m_commands[1]->setToolTip(u"Извежда текущата оценка"_s);
-    m_commands[2] = makeButton(m_surface, 2, u"Обясни"_s);
-    m_commands[2]->setToolTip(u"Извежда обяснения към зададения въпрос"_s);
-    m_commands[2]->setCursor(Qt::SizeAllCursor);
-    m_commands[3] = makeButton(m_surface, 3, QString());
-    m_commands[3]->setIcon(QIcon(new ArrowIconEngine(Qt::LeftArrow)));
-    m_commands[3]->setToolTip(u"Позволява връщане към предходен въпрос за корекция/преглед"_s);
-    m_commands[4] = makeButton(m_surface, 4, QString());
-    m_commands[4]->setIcon(QIcon(new ArrowIconEngine(Qt::RightArrow)));
-    m_commands[4]->setToolTip(u"Позволява преминаване към следващ въпрос"_s);
-    for (Command arrow : {Command::Back, Command::Forward})
-        button(arrow)->setCursor(Qt::SizeHorCursor);
-    m_commands[5] = makeButton(m_surface, 5, u"?"_s);
-    m_commands[5]->setFont(designFont(24, true));
-    m_commands[5]->setToolTip(u"Маха грешен отговор, но намалява оценката"_s);
-    m_commands[5]->hide();
-    for (Command command : {Command::Evaluate, Command::Explain, Command::Back, Command::Forward})
-        button(command)->setEnabled(false);
+    button(Command::Back)->setIcon(QIcon(new ArrowIconEngine(Qt::LeftArrow)));
+    button(Command::Forward)->setIcon(QIcon(new ArrowIconEngine(Qt::RightArrow)));
     for (int i = 0; i < CommandCount; ++i)
         connect(m_commands[size_t(i)], &QPushButton::clicked, this, [this, i] { onCommand(Command(i)); });
-
-    const auto timeTip = u"Показва съотношение между изтекло и общо време отделени за въпроса/теста"_s;
-    m_timeLabel = new QLabel(u"  "_s, m_surface);
-    m_timeLabel->setObjectName(u"Label1(0)"_s);
-    m_timeLabel->setAlignment(Qt::AlignCenter);
-    m_timeLabel->setToolTip(timeTip);
-    m_timeLabel->hide();
-    m_fontCaption = new QLabel(u"Избор на шрифт"_s, m_surface);
-    m_fontCaption->setObjectName(u"Label1(1)"_s);
-    m_fontCaption->setToolTip(timeTip);
-    m_fontCaption->setEnabled(false);
-    m_fontCaption->hide();
-
-    for (int i = 0; i < RibbonShapeCount; ++i) {
-        m_ribbonShapes[size_t(i)] = RibbonShape::CreateRibbon(i, m_surface);
-        m_ribbonShapes[size_t(i)]->setObjectName(u"Shape_Lenta(%1)"_s.arg(i));
-        m_ribbonShapes[size_t(i)]->hide();
-    }
-
-    m_picture = new PictureViewer(m_surface);
-    m_picture->hide();
-
-    m_fontList = new QListWidget(m_surface);
-    m_fontList->setObjectName(u"List_font(1)"_s);
-    m_fontList->hide();
 
     m_clockTimer = new QTimer(this);
     m_clockTimer->setObjectName(u"Timer1"_s);
@@ -387,109 +306,59 @@ void MainForm::buildControls()
     connect(m_revealTimer, &QTimer::timeout, this, &MainForm::onTimer2);
 
     // Every control by its slot of the proportional layout, at its design place.
-    QWidget *bySlot[LayoutSlotCount] = {};
-    bySlot[0] = m_questionBox;
-    for (int slot = 1; slot <= 6; ++slot)
-        bySlot[slot] = m_choiceBoxes[size_t(slot)];
-    bySlot[ExplanationSlot] = m_explanationBox;
-    for (int i = 0; i < CommandCount; ++i)
-        bySlot[8 + i] = m_commands[size_t(i)];
-    for (int slot = 1; slot <= 6; ++slot)
-        bySlot[13 + slot] = m_choiceButtons[size_t(slot)];
-    bySlot[20] = m_timeLabel;
-    bySlot[21] = m_fontCaption;
-    const QLineEdit *lines[] = {m_nameBox, m_counterBox, m_percentBox, m_gradeBox, m_holdBox};
-    for (int i = 0; i < 5; ++i)
-        bySlot[22 + i] = const_cast<QLineEdit *>(lines[i]);
-    bySlot[27] = m_directionsBox;
-    bySlot[ComboSlots[0]] = m_numberCombo;
-    bySlot[ComboSlots[1]] = m_classCombo;
-    for (int i = 0; i < RibbonShapeCount; ++i)
-        bySlot[TimeRibbonSlot + i] = m_ribbonShapes[size_t(i)];
-    bySlot[37] = m_answerFrame;
-    bySlot[40] = m_picture;
-    bySlot[41] = m_picture->HScroll_T();
-    bySlot[42] = m_picture->VScroll_T();
-    const auto &design = DesignSlots();
-    for (int slot = 0; slot < LayoutSlotCount; ++slot) {
-        if (!bySlot[slot] || !design[slot])
+    for (const auto &[control, row] : made) {
+        if (row->slot < 0)
             continue;
-        QRect place = TwipsToPixels(design[slot]->rect);
-        if (slot == ComboSlots[0] || slot == ComboSlots[1])
-            place.setHeight(bySlot[slot]->sizeHint().height());
-        bySlot[slot]->setGeometry(place);
-        m_layout->addControl(bySlot[slot], slot);
+        QRect place = TwipsToPixels(row->twips);
+        if (row->kind == FormKind::ComboBox)
+            place.setHeight(control->sizeHint().height());
+        control->setGeometry(place);
+        m_layout->addControl(control, row->slot);
     }
 
     // The text boxes' frames and the line edits' panels, drawn once for each state (see
     // KeptFrameStyle).
-    auto *frames = new KeptFrameStyle(QStyleFactory::create(ProgramStyle::Key(style())));
-    frames->setParent(this);
-    for (QPlainTextEdit *box : textBoxes())
-        box->setStyle(frames);
-    m_directionsBox->setStyle(frames);
-    for (QLineEdit *line : {m_nameBox, m_counterBox, m_percentBox, m_gradeBox, m_holdBox})
-        line->setStyle(frames);
-    for (QPushButton *command : m_commands)
-        command->setStyle(frames);
-    for (int slot = 1; slot <= 6; ++slot)
-        m_choiceButtons[size_t(slot)]->setStyle(frames);
+    if (PaintCaches::Enabled()) {
+        auto *frames = new KeptFrameStyle(QStyleFactory::create(ProgramStyle::Key(style())));
+        frames->setParent(this);
+        for (QPlainTextEdit *box : textBoxes())
+            box->setStyle(frames);
+        m_directionsBox->setStyle(frames);
+        for (QLineEdit *line : {m_nameBox, m_counterBox, m_percentBox, m_gradeBox, m_holdBox})
+            line->setStyle(frames);
+        for (QPushButton *command : m_commands)
+            command->setStyle(frames);
+        for (int slot = 1; slot <= 6; ++slot)
+            m_choiceButtons[size_t(slot)]->setStyle(frames);
+    }
 
-    // The boxes' first texts.
-    SetBoxText(m_questionBox, u"Тук се изписва текстът на задавания въпрос\n"_s);
-    for (int slot = 1; slot <= 6; ++slot)
-        SetBoxText(m_choiceBoxes[size_t(slot)],
-                     u"Тук се изписва текстът на "_s + ordinal(slot) + u" възможен отговор\n"_s);
+    // The boxes' first texts: the design's, the explanation box's and the start instructions.
+    for (const auto &[control, row] : made) {
+        if (row->kind == FormKind::TextBox && row->text.size())
+            SetBoxText(static_cast<QPlainTextEdit *>(control), row->text);
+    }
     SetBoxText(m_explanationBox, InitialExplanationText());
     SetBoxText(m_directionsBox, StartInstructionsText());
 
     // The tall scroll bars, drawn as the style draws them but in bands (see BandedScrollBarStyle).
-    auto *bands = new BandedScrollBarStyle(QStyleFactory::create(ProgramStyle::Key(style())));
-    bands->setParent(this);
-    for (QPlainTextEdit *box : textBoxes())
-        box->verticalScrollBar()->setStyle(bands);
-    m_directionsBox->verticalScrollBar()->setStyle(bands);
-    m_picture->VScroll_T()->setStyle(bands);
+    if (PaintCaches::Enabled()) {
+        auto *bands = new BandedScrollBarStyle(QStyleFactory::create(ProgramStyle::Key(style())));
+        bands->setParent(this);
+        for (QPlainTextEdit *box : textBoxes())
+            box->verticalScrollBar()->setStyle(bands);
+        m_directionsBox->verticalScrollBar()->setStyle(bands);
+        m_picture->VScroll_T()->setStyle(bands);
+    }
 
     // What a screen reader says of each control. A button with a caption is named by it and
     // a control with a tooltip is described by it, as the toolkit does when neither is set;
-    // everything else is named here. The time label keeps a fixed name: a label without
-    // one announces each new text as a new name, and its text changes every second.
-    const auto describe = [](QWidget *control, const QString &name, const QString &description = {}) {
-        control->setAccessibleName(name);
-        if (!description.isEmpty())
-            control->setAccessibleDescription(description);
-    };
-    describe(m_questionBox, u"Въпрос"_s);
-    for (int slot = 1; slot <= 6; ++slot)
-        describe(m_choiceBoxes[size_t(slot)], u"Отговор %1"_s.arg(slot));
-    describe(m_explanationBox, u"Обяснение"_s, u"Обяснения към въпроса, указания и помощни текстове"_s);
-    describe(m_answerFrame, u"Отговори"_s, u"Бутоните за избор на отговор"_s);
-    describe(m_nameBox, u"Име"_s);
-    describe(m_numberCombo, u"Номер в клас"_s);
-    describe(m_classCombo, u"Клас"_s);
-    describe(m_counterBox, u"Номер на въпроса"_s);
-    describe(m_percentBox, u"Процент"_s);
-    describe(m_gradeBox, u"Оценка"_s);
-    describe(m_holdBox, u"Указание"_s, u"Какво трябва да се въведе, а по време на теста наказателното задържане"_s);
-    describe(m_directionsBox, u"Начални инструкции"_s, u"Текстът на началните инструкции"_s);
-    describe(button(Command::Back), u"Предходен въпрос"_s);
-    describe(button(Command::Forward), u"Следващ въпрос"_s);
-    describe(button(Command::Eliminate), u"Махане на грешен отговор"_s);
-    describe(m_timeLabel, u"Време"_s);
-    const QString ribbonNames[] = {
-        u"Лента на времето: оставащо време"_s, u"Лента на времето: изразходвано време"_s,
-        u"Лента на отговорите: без нов верен отговор"_s, u"Лента на отговорите: верни отговори"_s,
-        u"Лента на отговорите: оставащи въпроси"_s, u"Долна лента: оставаща част"_s,
-        u"Долна лента: записана част"_s};
-    for (int i = 0; i < RibbonShapeCount; ++i)
-        describe(m_ribbonShapes[size_t(i)], ribbonNames[i], u"Цветна лента без текст, която показва напредъка"_s);
-    describe(m_picture, u"Картина"_s, u"Картина към въпроса или към обяснението"_s);
-    describe(m_picture->HScroll_T(), u"Хоризонтално превъртане на картината"_s,
-             u"Премества картината наляво и надясно"_s);
-    describe(m_picture->VScroll_T(), u"Вертикално превъртане на картината"_s,
-             u"Премества картината нагоре и надолу"_s);
-    describe(m_fontList, u"Списък за цвят и шрифт"_s, u"Цветовете и шрифтовете на прозореца"_s);
+    // everything else is named by its row.
+    for (const auto &[control, row] : made) {
+        if (row->accessibleName.size())
+            control->setAccessibleName(row->accessibleName);
+        if (row->accessibleDescription.size())
+            control->setAccessibleDescription(row->accessibleDescription);
+    }
     describeChoices();
 
     // The keyboard walks the window as it stands on screen: the registration (the name box
@@ -530,6 +399,120 @@ void MainForm::buildControls()
     qApp->installEventFilter(this);
 
     resize(TwipsToPixels(DesignClientWidth), TwipsToPixels(DesignClientHeight));
+}
+
+QWidget *MainForm::makeControl(const FormControl &row)
+{
+    const auto fontOf = [](const FormControl &r) {
+        return designFont(r.font->points, r.font->bold, r.font->italic);
+    };
+    const auto pointerOf = [](FormPointer pointer) {
+        switch (pointer) {
+        case FormPointer::WhatsThis:
+            return Qt::WhatsThisCursor;
+        case FormPointer::Forbidden:
+            return Qt::ForbiddenCursor;
+        case FormPointer::SizeAll:
+            return Qt::SizeAllCursor;
+        case FormPointer::SizeHorizontal:
+            return Qt::SizeHorCursor;
+        case FormPointer::Default:
+            break;
+        }
+        return Qt::ArrowCursor;
+    };
+    const QString &name = row.objectName;
+    // The index of a group's member ("cmdTest(4)" is 4); 0 for a single control.
+    const qsizetype open = name.indexOf(u'(');
+    const int index = open < 0 ? 0 : QStringView(name).sliced(open + 1, name.size() - open - 2).toInt();
+    switch (row.kind) {
+    case FormKind::TextBox: {
+        TextBox *box = makeTextBox(m_surface, name, fontOf(row));
+        setBackColour(box, QPalette::Base, *row.backColour);
+        box->viewport()->setCursor(pointerOf(row.pointer));
+        if (name == u"Text_Dru(5)"_s)
+            m_directionsBox = box;
+        else if (index == 0)
+            m_questionBox = box;
+        else if (index == ExplanationSlot)
+            m_explanationBox = box;
+        else
+            m_choiceBoxes[size_t(index)] = box;
+        return box;
+    }
+    case FormKind::AnswerFrame:
+        m_answerFrame = new QFrame(m_surface);
+        m_answerFrame->setObjectName(name);
+        m_answerFrame->setFrameShape(QFrame::NoFrame);
+        setBackColour(m_answerFrame, QPalette::Window, *row.backColour);
+        return m_answerFrame;
+    case FormKind::OptionButton: {
+        auto *choice = new QRadioButton(m_answerFrame);
+        choice->setObjectName(name);
+        choice->setEnabled(row.enabled);
+        choice->setFont(fontOf(row));
+        setBackColour(choice, QPalette::Window, *row.backColour);
+        m_choiceButtons[size_t(index)] = choice;
+        return choice;
+    }
+    case FormKind::NameEntry:
+        m_nameBox = new QLineEdit(m_surface);
+        m_nameBox->setObjectName(name);
+        m_nameBox->setMaxLength(40);
+        m_nameBox->setFont(fontOf(row));
+        return m_nameBox;
+    case FormKind::InfoBox: {
+        QLineEdit *box = makeInfoBox(m_surface, name, row.text);
+        box->setCursor(pointerOf(row.pointer));
+        QLineEdit **boxes[] = {nullptr, &m_counterBox, &m_percentBox, &m_gradeBox, &m_holdBox};
+        *boxes[index] = box;
+        return box;
+    }
+    case FormKind::ComboBox: {
+        auto *combo = new EntryComboBox(m_surface);
+        combo->setObjectName(name);
+        // The font first, so that the edit field is made in it.
+        combo->setFont(fontOf(row));
+        combo->setEditable(true);
+        combo->setInsertPolicy(QComboBox::NoInsert);
+        (index == 0 ? m_numberCombo : m_classCombo) = combo;
+        return combo;
+    }
+    case FormKind::CommandButton: {
+        QPushButton *command = makeButton(m_surface, index, row.text);
+        if (row.font->points != 12 || row.font->bold)
+            command->setFont(fontOf(row));
+        if (row.pointer != FormPointer::Default)
+            command->setCursor(pointerOf(row.pointer));
+        m_commands[size_t(index)] = command;
+        return command;
+    }
+    case FormKind::Label: {
+        auto *label = new QLabel(row.text, m_surface);
+        label->setObjectName(name);
+        if (index == 0) {
+            label->setAlignment(Qt::AlignCenter);
+            m_timeLabel = label;
+        } else {
+            m_fontCaption = label;
+        }
+        return label;
+    }
+    case FormKind::Ribbon:
+        m_ribbonShapes[size_t(index)] = RibbonShape::CreateRibbon(index, m_surface);
+        m_ribbonShapes[size_t(index)]->setObjectName(name);
+        return m_ribbonShapes[size_t(index)];
+    case FormKind::Picture:
+        m_picture = new PictureViewer(m_surface);
+        return m_picture;
+    case FormKind::PictureScrollBar:
+        return name == u"HScroll_T"_s ? m_picture->HScroll_T() : m_picture->VScroll_T();
+    case FormKind::FontList:
+        m_fontList = new QListWidget(m_surface);
+        m_fontList->setObjectName(name);
+        return m_fontList;
+    }
+    Q_UNREACHABLE();
 }
 
 void MainForm::buildMenus()
@@ -646,7 +629,7 @@ void MainForm::onCommand(Command command)
         forward([this] {
             m_session.enter({m_classCombo->currentText(), m_numberCombo->currentText(), m_nameBox->text()});
         });
-        if (!registered && m_session.registered())
+        if (!registered && m_session.registered() && m_warmUp)
             m_warmUp->prepareQuestions(m_session.questionBoxTexts());
         break;
     }

@@ -4,10 +4,10 @@
 #pragma once
 
 #include "config/settings.h"
-#include "run/runstate.h"
-#include "session/session.h"
 #include "layout/layout.h"
 #include "layout/ribbons.h"
+#include "run/runstate.h"
+#include "session/session.h"
 
 #include <QMainWindow>
 
@@ -27,6 +27,8 @@ class QRadioButton;
 class QTimer;
 
 namespace dlt {
+
+struct FormControl;
 
 class GlyphWarmUp;
 
@@ -79,6 +81,7 @@ protected:
 
 private:
     void buildControls();
+    QWidget *makeControl(const FormControl &row); // one control of the design's table
     void buildMenus();
     void fillFontList();
 

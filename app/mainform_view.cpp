@@ -1,11 +1,11 @@
 // How the window shows what the run session tells it.
 #include "app/mainform.h"
 
-#include "ui/paint/boxtext.h"
-#include "platform/platform.h"
 #include "bank/testbank.h"
 #include "bank/textnumber.h"
 #include "layout/picturescroll.h"
+#include "platform/platform.h"
+#include "ui/paint/boxtext.h"
 #include "ui/pictureviewer.h"
 #include "ui/ribbonshape.h"
 

@@ -1,7 +1,7 @@
 #include "app/qtplatform.h"
 
-#include "platform/drive.h"
 #include "config/messages.h"
+#include "platform/drive.h"
 
 #include <QApplication>
 #include <QClipboard>

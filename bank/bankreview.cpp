@@ -3,6 +3,7 @@
 // "стекът" and "стека" are one word.
 #include "bank/bankreview.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -107,6 +108,72 @@ QStringList StatementPieces(const QString &choice)
     for (qsizetype i = 1; i < single; ++i)
         pieces.append(pieces[i - 1] + (afterSemicolon[i] ? u"; "_s : u" "_s) + pieces[i]);
     return pieces;
+}
+
+// The words and signs of a choice, in order: names and numbers, ":=", "<>", "<=", ">=", and
+// every other sign on its own.
+QStringList Tokens(const QString &choice)
+{
+    static const QRegularExpression token(u"[\\p{L}\\p{N}_]+|:=|<>|<=|>=|\\S"_s, QRegularExpression::UseUnicodePropertiesOption);
+    QStringList tokens;
+    for (auto it = token.globalMatch(Plain(choice)); it.hasNext();)
+        tokens.append(it.next().captured());
+    return tokens;
+}
+
+// Whether a choice is a program fragment rather than a sentence or a printed result.
+bool IsCode(const QString &choice)
+{
+    return choice.contains(u":="_s) || choice.contains(u';') || choice.contains(u'^');
+}
+
+// The units a change is counted in: a fragment's statements and the parts its keywords open
+// ("if c", "then s", "else t"), a sentence's or a result's words.
+QStringList Units(const QString &choice)
+{
+    if (!IsCode(choice))
+        return Tokens(choice).filter(QRegularExpression(u"[\\p{L}\\p{N}]"_s, QRegularExpression::UseUnicodePropertiesOption));
+    static const QRegularExpression keyword(u"(?<![\\p{L}\\p{N}_])(?=(then|else|do|begin|end|until|and|or)(?![\\p{L}\\p{N}_]))"_s,
+                                            QRegularExpression::UseUnicodePropertiesOption);
+    QStringList units;
+    for (const QString &statement : Plain(choice).split(u';'))
+        for (const QString &part : statement.split(keyword))
+            if (AlphanumericCount(part) >= 1)
+                units.append(part.trimmed());
+    return units;
+}
+
+// The fewest changes that turn one list of units into the other: a unit put in, left out,
+// replaced, or two neighbouring units swapped.
+int ChangeCount(const QStringList &a, const QStringList &b)
+{
+    const qsizetype n = a.size(), m = b.size();
+    QList<QList<int>> d(n + 1, QList<int>(m + 1, 0));
+    for (qsizetype i = 0; i <= n; ++i)
+        d[i][0] = int(i);
+    for (qsizetype j = 0; j <= m; ++j)
+        d[0][j] = int(j);
+    for (qsizetype i = 1; i <= n; ++i)
+        for (qsizetype j = 1; j <= m; ++j) {
+            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+        }
+    return d[n][m];
+}
+
+// Whether every token of part stands in whole as often, and whole has more.
+bool StrictlyWithin(const QStringList &part, const QStringList &whole)
+{
+    if (part.size() >= whole.size())
+        return false;
+    QHash<QString, int> left;
+    for (const QString &t : whole)
+        ++left[t];
+    for (const QString &t : part)
+        if (--left[t] < 0)
+            return false;
+    return true;
 }
 
 // Whether an explanation names a wrong choice: quotes it whole, quotes a piece of it (or two
@@ -218,11 +285,16 @@ public:
             if (correct < 1 || correct > question.choices.size())
                 continue;
             positionReferences(q, question);
-            keyGivenAway(q, question, question.choices[correct - 1]);
+            const bool givenAway = keyGivenAway(q, question, question.choices[correct - 1]);
             keyMuchLonger(q, question, correct);
             hintAndExplanation(q, question, correct);
             nearDuplicates(q, question);
             stemRefutesChoice(q, question);
+            keyUnionOfOthers(q, question, correct);
+            if (!givenAway)
+                keyPieceElsewhere(q, question, correct);
+            keyCommonPoint(q, question, correct);
+            explanationSwapped(q, question, correct);
         }
         return m_warnings;
     }
@@ -245,12 +317,12 @@ private:
         }
     }
 
-    void keyGivenAway(int q, const TestBank::Question &question, const QString &key)
+    bool keyGivenAway(int q, const TestBank::Question &question, const QString &key)
     {
         const QString needle = Quotable(key);
         // Too short to tell ("5", "nil"): such a key appears in many texts by chance.
         if (AlphanumericCount(needle) < 4)
-            return;
+            return false;
         QStringList places;
         if (ContainsWhole(Plain(question.text), needle))
             places << u"в условието на същия въпрос"_s;
@@ -275,6 +347,7 @@ private:
             warn(BankWarning::Kind::KeyGivenAway, q,
                  u"верният отговор %1 е написан %2, така че ученикът може да го прочете, вместо да го намери."_s.arg(
                      Shown(key), places.join(u", "_s)));
+        return !places.isEmpty();
     }
 
     // Much longer: by a third and by 8 characters at least, against the longest other choice.
@@ -298,8 +371,12 @@ private:
         if (question.hintOmitted)
             warn(BankWarning::Kind::NoHint, q,
                  u"няма подсказка, така че ученикът, който поиска помощ, вижда само „За този въпрос няма въведена "
-                 "допълнителна информация !“; напишете подсказка, а ако въпросът нарочно е без подсказка, "
-                 "запишете \"hint\": \"\"."_s);
+                 "допълнителна информация !“; напишете подсказка, която насочва към начина на мислене, без да "
+                 "казва отговора."_s);
+        else if (question.hint.trimmed().isEmpty())
+            warn(BankWarning::Kind::EmptyHint, q,
+                 u"подсказката е празна, така че ученикът, който поиска помощ, не получава нищо; напишете подсказка, "
+                 "която насочва към начина на мислене, без да казва отговора."_s);
         if (question.explanation.trimmed().isEmpty()) {
             warn(BankWarning::Kind::NoExplanation, q,
                  u"няма обяснение: бутонът „Обясни“ само ще отбележи верния отговор, без да каже защо е верен."_s);
@@ -353,6 +430,130 @@ private:
                 warn(BankWarning::Kind::StemRefutesChoice, q,
                      u"условието приема за вярно „%1“, а отговорът %2 го отрича, така че самото условие показва, "
                      "че този отговор е грешен."_s.arg(denied, Shown(choice)));
+        }
+    }
+
+    // Every other choice is the key with something left out: the key is the one that has it all.
+    void keyUnionOfOthers(int q, const TestBank::Question &question, int correct)
+    {
+        if (question.choices.size() < 3)
+            return;
+        const QStringList key = Tokens(question.choices[correct - 1]);
+        for (qsizetype i = 0; i < question.choices.size(); ++i)
+            if (i != correct - 1 && !StrictlyWithin(Tokens(question.choices[i]), key))
+                return;
+        warn(BankWarning::Kind::KeyUnionOfOthers, q,
+             u"верният отговор съдържа всичко, което има във всеки от другите, и още нещо, така че се познава като "
+             "най-пълния; направете всеки грешен отговор грешен със свое, а не с липса на част от верния."_s);
+    }
+
+    // The lines (for a fragment) or the terms (for a sentence) that only the key has, found in
+    // the key's own hint, in another question or in the directions.
+    void keyPieceElsewhere(int q, const TestBank::Question &question, int correct)
+    {
+        const QString &key = question.choices[correct - 1];
+        QStringList texts{Plain(m_bank.directions), Plain(question.hint)};
+        QStringList names{u"в указанията към теста"_s, u"в подсказката му"_s};
+        for (int other = 1; other <= int(m_bank.questions.size()); ++other) {
+            if (other == q)
+                continue;
+            const TestBank::Question &o = m_bank.questions[other - 1];
+            texts << Plain(o.text) << Plain(o.hint) << Plain(o.explanation) << Plain(o.choices.join(u'\n'));
+            names << u"в условието на въпрос %1"_s.arg(other) << u"в подсказката на въпрос %1"_s.arg(other)
+                  << u"в обяснението на въпрос %1"_s.arg(other) << u"в отговорите на въпрос %1"_s.arg(other);
+        }
+        QString found, where;
+        if (IsCode(key)) {
+            QStringList others;
+            for (qsizetype i = 0; i < question.choices.size(); ++i)
+                if (i != correct - 1)
+                    others << StatementPieces(question.choices[i]);
+            for (const QString &piece : StatementPieces(key)) {
+                if (others.contains(piece) || AlphanumericCount(piece) < 5)
+                    continue;
+                for (qsizetype t = 0; t < texts.size() && found.isEmpty(); ++t)
+                    if (ContainsWhole(texts[t], piece)) {
+                        found = piece;
+                        where = names[t];
+                    }
+                if (!found.isEmpty())
+                    break;
+            }
+        } else {
+            QSet<QString> own = WordStems(key, 4);
+            for (qsizetype i = 0; i < question.choices.size(); ++i)
+                if (i != correct - 1)
+                    own.subtract(WordStems(question.choices[i], 3));
+            if (own.size() < 2)
+                return;
+            for (qsizetype t = 0; t < texts.size() && found.isEmpty(); ++t) {
+                const QSet<QString> words = WordStems(texts[t], 3);
+                if (std::all_of(own.begin(), own.end(), [&](const QString &stem) { return words.contains(stem); })) {
+                    QStringList terms(own.begin(), own.end());
+                    terms.sort();
+                    found = terms.join(u", "_s);
+                    where = names[t];
+                }
+            }
+        }
+        if (!found.isEmpty())
+            warn(BankWarning::Kind::KeyPieceElsewhere, q,
+                 u"това, с което верният отговор се различава от другите (%1), е написано %2, така че ученикът може да "
+                 "го разпознае, вместо да го намери; преформулирайте единия от двата текста."_s.arg(Shown(found), where));
+    }
+
+    // Each wrong choice one change from the key, no two of them one change from each other:
+    // the key is the one choice that shares something with every other.
+    void keyCommonPoint(int q, const TestBank::Question &question, int correct)
+    {
+        if (question.choices.size() < 3)
+            return;
+        QList<QStringList> units;
+        for (const QString &choice : question.choices) {
+            units.append(Units(choice));
+            if (units.last().size() < 2)
+                return;
+        }
+        for (qsizetype i = 0; i < units.size(); ++i) {
+            if (i == correct - 1)
+                continue;
+            if (ChangeCount(units[i], units[correct - 1]) != 1)
+                return;
+            for (qsizetype j = i + 1; j < units.size(); ++j)
+                if (j != correct - 1 && ChangeCount(units[i], units[j]) <= 1)
+                    return;
+        }
+        warn(BankWarning::Kind::KeyCommonPoint, q,
+             u"всеки грешен отговор се различава от верния с една промяна, а помежду си – с повече, така че верният "
+             "се познава като общото между другите; направете поне два грешни отговора близки помежду си или "
+             "променете верния повече."_s);
+    }
+
+    // With one line for each choice, the first is about the key and the others follow the wrong
+    // choices in their order; a line that quotes another choice and not its own is misplaced.
+    void explanationSwapped(int q, const TestBank::Question &question, int correct)
+    {
+        const QStringList lines = question.explanation.split(u'\n');
+        if (lines.size() != question.choices.size())
+            return;
+        const QString &key = question.choices[correct - 1];
+        int line = 1;
+        for (qsizetype own = 0; own < question.choices.size(); ++own) {
+            if (own == correct - 1)
+                continue;
+            const QString text = Plain(lines[line++]);
+            if (NamesChoice(text, question.choices[own], key))
+                continue;
+            for (qsizetype other = 0; other < question.choices.size(); ++other) {
+                const QString quoted = Quotable(question.choices[other]);
+                if (other != own && ContainsWhole(text, quoted) && !Plain(question.choices[own]).contains(quoted)) {
+                    warn(BankWarning::Kind::ExplanationSwapped, q,
+                         u"редът от обяснението за отговора %1 говори за отговора %2, така че ученикът, избрал първия, "
+                         "чете обяснение за друг отговор; подредете редовете: първо верният отговор, после грешните в "
+                         "реда им в \"choices\"."_s.arg(Shown(question.choices[own]), Shown(question.choices[other])));
+                    return;
+                }
+            }
         }
     }
 

@@ -1,7 +1,9 @@
 // What makes a question of a bank teach badly though the bank loads: an explanation that
 // points at a choice by its place (the program shuffles the choices and letters them), an
-// answer given away by another text of the test, a key that stands out by its length, a
-// question without a hint or whose explanation names only the key, two
+// answer given away by another text of the test (whole, or by the lines or terms only it
+// has), a key that stands out by its length, by holding every other choice or by being the
+// one choice each other is a single change from, a question without a hint or with an empty
+// one, an explanation that names only the key or tells one wrong choice about another, two
 // questions that ask the same, a question text that refutes one of its choices. Each is a
 // warning for the author, in Bulgarian; the bank check lists them and, asked to be strict,
 // refuses the bank.
@@ -25,6 +27,11 @@ struct BankWarning
         ExplanationSkipsChoice, // the explanation names no wrong choice, only the key
         NearDuplicate,          // the question asks nearly what an earlier one asks
         StemRefutesChoice,      // the question text takes for true what a choice denies
+        EmptyHint,              // the hint is written but empty
+        KeyUnionOfOthers,       // the key holds every line of every other choice
+        KeyPieceElsewhere,      // a line or the terms only the key has stand in another text of the test
+        KeyCommonPoint,         // every other choice is one change from the key, and no two of them from each other
+        ExplanationSwapped,     // a wrong choice's line of the explanation quotes another choice, not its own
     };
     Kind kind;
     int question = 0;  // 1..69

@@ -1,9 +1,9 @@
 #include "benchsupport.h"
 
 #include "app/mainform.h"
-#include "platform/platform.h"
 #include "bank/testbank.h"
 #include "config/configfile.h"
+#include "platform/platform.h"
 
 #include <QAbstractButton>
 #include <QAbstractEventDispatcher>

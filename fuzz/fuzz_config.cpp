@@ -7,8 +7,8 @@
 #include "assess/score.h"
 #include "config/configfile.h"
 #include "config/cp1251.h"
-#include "run/order.h"
 #include "platform/random.h"
+#include "run/order.h"
 
 #include <QBuffer>
 #include <QByteArray>

@@ -1,6 +1,7 @@
 #include "layout/layout.h"
 
 #include "bank/textnumber.h"
+#include "layout/formdesign.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,57 +19,19 @@ namespace {
 
 using Slots = std::array<std::optional<DesignControl>, LayoutSlotCount>;
 
+// The layout's slots, taken from the design's rows: "Text_otg(0)" is the group "Text_otg",
+// index 0.
 Slots BuildDesignSlots()
 {
     Slots table;
-    int slot = 0;
-    const auto add = [&](const QString &name, int index, QRectF rect, const QString &container = {}) {
-        table[slot++] = DesignControl{name, index, rect, container};
-    };
-
-    add(u"Text_otg"_s, 0, {1500, 20, 9800, 750});
-    const float choiceTops[] = {800, 1450, 2100, 2750, 3400, 4050};
-    for (int i = 0; i < 6; ++i)
-        add(u"Text_otg"_s, i + 1, {1500, choiceTops[i], 9800, 600});
-    add(u"Text_otg"_s, 7, {3650, 4800, 7600, 1700});
-
-    const QRectF buttons[] = {{10000, 7050, 1100, 400}, {10000, 6600, 1100, 400},
-                              {8850, 6600, 1000, 400},  {3650, 6650, 690, 400},
-                              {4450, 6650, 690, 400},   {11400, 6580, 375, 540}};
-    for (int i = 0; i < 6; ++i)
-        add(u"cmdTest"_s, i, buttons[i]);
-
-    const float optionTops[] = {150, 850, 1450, 2050, 2700, 3350};
-    for (int i = 0; i < 6; ++i)
-        add(u"Otgowor"_s, i + 1, {200, optionTops[i], 200, 250}, u"Frame1"_s);
-
-    add(u"Label1"_s, 0, {10100, 7600, 1700, 400});
-    add(u"Label1"_s, 1, {11295, 7180, 495, 300});
-
-    const QRectF others[] = {{3650, 7080, 4300, 400}, {5200, 6600, 1200, 400},
-                             {6480, 6600, 600, 400},  {7150, 6600, 1600, 400},
-                             {3650, 7500, 6300, 400}, {50, 50, 700, 765}};
-    for (int i = 0; i < 6; ++i)
-        add(u"Text_Dru"_s, i, others[i]);
-
-    add(u"klas"_s, 0, {8000, 7050, 900, 405});
-    add(u"klas"_s, 1, {8950, 7050, 900, 405});
-
-    const QRectF ribbons[] = {{300, 500, 200, 4100},    {300, 4580, 200, 20},
-                              {11500, 6400, 250, 20},   {11500, 6400, 250, 20},
-                              {11500, 400, 250, 6000},  {3720, 7950, 6600, 195},
-                              {3720, 7950, 20, 200}};
-    for (int i = 0; i < 7; ++i)
-        add(u"Shape_Lenta"_s, i, ribbons[i]);
-
-    add(u"Frame1"_s, -1, {1000, 800, 480, 3800});
-
-    // The picture viewer and its scroll bars sit apart from the control groups. The bars
-    // stand 1 twip off the box's edges so that no ratio divides by zero.
-    slot = 40;
-    add(u"Picture_T"_s, -1, {150, 4680, 3400, 3350});
-    add(u"HScroll_T"_s, -1, {150, 1, 3250, 150}, u"Picture_T"_s);
-    add(u"VScroll_T"_s, -1, {1, 100, 150, 3250}, u"Picture_T"_s);
+    for (const FormControl &row : MainFormDesign()) {
+        if (row.slot < 0)
+            continue;
+        const qsizetype open = row.objectName.indexOf(u'(');
+        const QString name = open < 0 ? row.objectName : row.objectName.left(open);
+        const int index = open < 0 ? -1 : row.objectName.mid(open + 1).chopped(1).toInt();
+        table[size_t(row.slot)] = DesignControl{name, index, row.twips, row.container};
+    }
     return table;
 }
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Prints every setting as a Markdown table (number, name, values and meaning, a value), taken
-# from the set-up tool's own template, so the README says what the tool says.
+# from the set-up tool's own template, so docs/settings.md says what the tool says.
 #
 #   packaging/settings-table.sh build/tools/dlt-setup           runs "dlt-setup template"
 #   dlt-setup template | packaging/settings-table.sh -          reads the template text

@@ -1,9 +1,14 @@
 #include "platform/console.h"
 
+#include <QtGlobal> // Q_OS_WIN
+
 #ifdef Q_OS_WIN
 #include <windows.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
+#include <io.h>
 #endif
 
 namespace dlt {
@@ -31,8 +36,18 @@ void UseUtf8Console()
     g_outputPage = page;
     std::atexit(RestoreConsole);
 }
+
+void WriteOutputAsIs()
+{
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+}
 #else
 void UseUtf8Console()
+{
+}
+
+void WriteOutputAsIs()
 {
 }
 #endif

@@ -8,4 +8,9 @@ namespace dlt {
 // The console's code page is given back when the program ends. Nothing to do elsewhere.
 void UseUtf8Console();
 
+// Standard output and standard error take the bytes as the program writes them. On Windows
+// the C library would otherwise turn each LF into CR LF, so that a report's CR LF arrived as
+// CR CR LF. Nothing to do elsewhere.
+void WriteOutputAsIs();
+
 } // namespace dlt

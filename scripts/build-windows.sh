@@ -124,6 +124,11 @@ build_qt() { # prefix
 build_xlsxwriter() { # prefix
     local prefix=$1 dir
     dir=$(unpack libxlsxwriter "$xlsxwriter_version")
+    # Its MinGW build opens files by their names in the ANSI code page, so that a workbook
+    # under a Cyrillic name (or in a Cyrillic user's folder) could not be written: it is given
+    # the Windows path that MSVC builds take, UTF-8 names opened as UTF-16.
+    sed -i '/^#ifdef __MINGW32__$/{N;N;/#undef _WIN32\n#endif/d}' "$dir/src/packager.c" "$dir/src/utility.c"
+    sed -i 's/^    if(MSVC)$/    if(WIN32)/' "$dir/CMakeLists.txt"
     cmake -S "$dir" -B "$dir/build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
         -DDLT_MINGW_PREFIX="$prefix" \
         -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF -DUSE_SYSTEM_MINIZIP=OFF -DBUILD_TESTS=OFF \
@@ -133,22 +138,28 @@ build_xlsxwriter() { # prefix
     rm -rf "$dir"
 }
 
-# The cache key: what goes into the build, the steps included.
-key=$( { echo "$qt_version $sqlite_version $xlsxwriter_version"; printf '%s\n' "${qt_options[@]}"
-         declare -f unpack build_qt build_xlsxwriter; cat cmake/mingw-w64.cmake
-         dpkg-query -W -f='${Version}\n' g++-mingw-w64-x86-64-posix qt6-base-dev-tools; } \
-       | sha256sum | cut -c1-16)
-qt_prefix=$cache/qt-mingw-$key
+# The cache keys: what goes into each build, its steps included.
+compilers=$(dpkg-query -W -f='${Version}\n' g++-mingw-w64-x86-64-posix qt6-base-dev-tools)
+qt_key=$( { echo "$qt_version $sqlite_version"; printf '%s\n' "${qt_options[@]}"
+            declare -f unpack build_qt; cat cmake/mingw-w64.cmake; echo "$compilers"; } | sha256sum | cut -c1-16)
+xlsx_key=$( { echo "$xlsxwriter_version"; declare -f unpack build_xlsxwriter; cat cmake/mingw-w64.cmake
+              echo "$compilers"; } | sha256sum | cut -c1-16)
+qt_prefix=$cache/qt-mingw-$qt_key
+xlsx_prefix=$cache/xlsxwriter-mingw-$xlsx_key
 if [ ! -e "$qt_prefix/.complete" ]; then
     echo "Building Qt $qt_version for Windows into $qt_prefix ($jobs jobs; minutes)"
     rm -rf "$qt_prefix"
     start=$SECONDS
     build_qt "$qt_prefix"
-    build_xlsxwriter "$qt_prefix"
     touch "$qt_prefix/.complete"
     echo "Qt for Windows built in $((SECONDS - start)) s"
 else
     echo "Qt for Windows: $qt_prefix (cached)"
+fi
+if [ ! -e "$xlsx_prefix/.complete" ]; then
+    rm -rf "$xlsx_prefix"
+    build_xlsxwriter "$xlsx_prefix"
+    touch "$xlsx_prefix/.complete"
 fi
 echo "$qt_prefix" > "$out/qt-prefix"
 # Qt's own Bulgarian texts: the Linux package's files serve as they are.
@@ -159,11 +170,18 @@ cp /usr/share/qt6/translations/qtbase_bg.qm "$qt_prefix/translations/"
 mingw_dlls=/usr/lib/gcc/$triplet/12-posix
 mingw_runtime=/usr/$triplet/lib
 dll_dirs=$qt_prefix/bin:$mingw_dlls:$mingw_runtime
-export PKG_CONFIG_LIBDIR=$qt_prefix/lib/pkgconfig
+# A build made against other prefixes starts afresh: CMake keeps what it found of them.
+prefixes="$qt_prefix;$xlsx_prefix"
+if [ -e "$out/build/CMakeCache.txt" ] && [ "$(cat "$out/build/.dlt-prefixes" 2>/dev/null)" != "$prefixes" ]; then
+    rm -rf "$out/build"
+fi
+mkdir -p "$out/build"
+echo "$prefixes" > "$out/build/.dlt-prefixes"
+export PKG_CONFIG_LIBDIR=$xlsx_prefix/lib/pkgconfig
 export PKG_CONFIG_PATH=""
 cmake -S . -B "$out/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
-    -DDLT_MINGW_PREFIX="$qt_prefix" -DCMAKE_PREFIX_PATH="$qt_prefix" \
+    "-DDLT_MINGW_PREFIX=$qt_prefix;$xlsx_prefix" "-DCMAKE_PREFIX_PATH=$qt_prefix;$xlsx_prefix" \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
     "-DCMAKE_CROSSCOMPILING_EMULATOR=$root/scripts/wine-run.sh;--dlls;$dll_dirs" \
     -DDLT_PACKAGING=OFF > "$out/configure.log"
@@ -178,7 +196,9 @@ rm -rf "$dist"
 mkdir -p "$dist/plugins" "$dist/translations"
 # Qt puts every program of a Windows build into the build's top folder.
 programs=(dlt dlt-setup dlt-setup-gui)
-[ -e "$out/build/dlt-results.exe" ] && programs+=(dlt-results)
+for extra in dlt-results dlt-author; do
+    [ -e "$out/build/$extra.exe" ] && programs+=("$extra")
+done
 for p in "${programs[@]}"; do cp "$out/build/$p.exe" "$dist/"; done
 qt_modules=(Core Gui Widgets)
 [ -e "$dist/dlt-results.exe" ] && qt_modules+=(Sql)

@@ -58,6 +58,9 @@ expected=(
     usr/bin/dlt
     usr/bin/dlt-setup
     usr/bin/dlt-results
+    usr/bin/dlt-author
+    usr/share/applications/${icon}-author.desktop
+    usr/share/doc/${package}/author.md
     usr/share/applications/${icon}-results.desktop
     usr/share/applications/${icon}.desktop
     usr/share/icons/hicolor/scalable/apps/${icon}.svg
@@ -65,15 +68,20 @@ expected=(
     usr/share/dlt/${code}.txt
     usr/share/doc/${package}/README.md
     usr/share/doc/${package}/bank/README.md
+    usr/share/doc/${package}/bench/README.md
     usr/share/doc/${package}/copyright
     usr/share/doc/${package}/changelog.Debian.gz
-    usr/share/doc/${package}/bg/README.md
+    usr/share/doc/${package}/docs/bg/README.md
     usr/share/metainfo/${appstream_id}.metainfo.xml
 )
+# The pages the README leads to and their pictures, each where the source tree has it.
+for page in docs/*.md docs/screenshots/*.png; do
+    expected+=("usr/share/doc/${package}/${page}")
+done
 for size in 48 64 128 256; do
     expected+=("usr/share/icons/hicolor/${size}x${size}/apps/${icon}.png")
 done
-programs=(dlt dlt-setup dlt-results)
+programs=(dlt dlt-setup dlt-results dlt-author)
 # The set-up window is packaged when this build makes it, and then with its menu entry.
 if [ -x "${build}/tools/setup-gui/dlt-setup-gui" ]; then
     expected+=(usr/bin/dlt-setup-gui usr/share/applications/${icon}-setup.desktop)
@@ -91,7 +99,7 @@ if has usr/share/applications/${icon}-setup.desktop && ! has usr/bin/dlt-setup-g
 fi
 while read -r path; do
     case "${path}" in
-        usr/bin/dlt | usr/bin/dlt-setup | usr/bin/dlt-setup-gui | usr/bin/dlt-results | usr/share/*) ;;
+        usr/bin/dlt | usr/bin/dlt-setup | usr/bin/dlt-setup-gui | usr/bin/dlt-results | usr/bin/dlt-author | usr/share/*) ;;
         *) fail "the package carries ${path}, which does not belong in it" ;;
     esac
 done <"${work}/files.txt"
@@ -149,7 +157,7 @@ if "${setup}" template >"${work}/template.txt"; then
     grep -qxE "1 = -?[0-9]+" "${work}/template.txt" && grep -qx "\[Оценки\]" "${work}/template.txt" \
         || fail "dlt-setup template printed no settings and grade rows"
     packaging/settings-table.sh <"${work}/template.txt" >/dev/null \
-        || fail "the README's table of settings cannot be made from this dlt-setup's template"
+        || fail "the table of settings (docs/settings.md) cannot be made from this dlt-setup's template"
 else
     fail "dlt-setup template failed"
 fi
@@ -162,6 +170,21 @@ else
 fi
 "${setup}" check "${root}/usr/share/dlt/${code}.CFG" --questions "${questions}" >"${work}/check.txt" \
     || fail "dlt-setup check finds faults in the shipped ${code}.CFG: $(cat "${work}/check.txt")"
+
+# --- The documentation's links -----------------------------------------------------------
+# The README and its pages link each other as in the source tree: every relative link, outside
+# fenced blocks and code spans, reaches a file of the package's documentation folder.
+doc="${root}/usr/share/doc/${package}"
+while IFS= read -r -d '' page; do
+    while IFS= read -r target; do
+        case "${target}" in
+            *://* | mailto:*) continue ;;
+        esac
+        file=${target%%#*}
+        [ -z "${file}" ] || [ -e "$(dirname "${page}")/${file}" ] \
+            || fail "${page#"${doc}/"} links to ${target}, which the package lacks"
+    done < <(sed -e '/^```/,/^```/d' -e 's/`[^`]*`//g' "${page}" | grep -o '\]([^)[:space:]]*)' | sed -e 's/^](//' -e 's/)$//')
+done < <(find "${doc}" -name '*.md' -print0)
 
 # --- Manual pages ------------------------------------------------------------------------
 # Formatted as man shows them, with every groff warning on: a warning is a fault.
@@ -220,6 +243,19 @@ if "${results}" import --db "${work}/results.sqlite" "${work}/KT_VELO701.CSV" >"
         || fail "dlt-results report does not list the imported attempt: $(head -c 2000 "${work}/report.csv")"
 else
     fail "dlt-results import failed: $(cat "${work}/import.txt")"
+fi
+
+# dlt-author makes a program of the shipped test from the unpacked program: the program
+# itself, byte for byte, then the joined test; the program is left as it was.
+author="${root}/usr/bin/dlt-author"
+program_sum=$(sha256sum <"${root}/usr/bin/dlt")
+if "${author}" make bank/KT_VELO7 --out "${work}/made" --program "${root}/usr/bin/dlt" >"${work}/author.txt" 2>&1; then
+    size=$(stat -c %s "${root}/usr/bin/dlt")
+    cmp -s -n "${size}" "${work}/made" "${root}/usr/bin/dlt" || fail "the made program does not begin with the program"
+    [ "$(stat -c %s "${work}/made")" -gt "${size}" ] || fail "the made program carries no joined test"
+    [ "$(sha256sum <"${root}/usr/bin/dlt")" = "${program_sum}" ] || fail "dlt-author changed the program"
+else
+    fail "dlt-author make failed on the shipped test: $(cat "${work}/author.txt")"
 fi
 
 # --- The postinst, pointed at a temporary TEST folder, a throw-away group and the unpacked program

@@ -3,8 +3,8 @@
 # when everything is already there. Arguments name further packages that one script needs
 # (scripts/fuzz.sh adds clang and libFuzzer's runtime).
 # The results workbench stores through Qt's SQLite and PostgreSQL drivers; its tests start a
-# PostgreSQL server of their own, from the postgresql package; its charts come from Qt Charts,
-# its workbooks from libxlsxwriter, and its tests read the PDF back with poppler-utils'
+# PostgreSQL server of their own, from the postgresql package; it draws its charts itself, its
+# workbooks come from libxlsxwriter, and its tests read the PDF back with poppler-utils'
 # pdftotext. The shipped test's Pascal fragments are compiled with Free Pascal (fp-compiler).
 # Qt's own Bulgarian texts (the buttons of message boxes, file dialogs, context menus) come with
 # qt6-translations-l10n; the tests that run the window under a real X server need Xvfb and
@@ -12,9 +12,9 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev fonts-dejavu-core fonts-liberation2 python3 qt6-base-private-dev qt6-svg-dev xvfb adduser passwd
-    man-db groff-base appstream
+    man-db groff-base appstream desktop-file-utils lintian
     libqt6sql6-sqlite libqt6sql6-psql postgresql
-    qt6-charts-dev libxlsxwriter-dev poppler-utils
+    libxlsxwriter-dev poppler-utils
     fp-compiler
     qt6-translations-l10n xclip "$@")
 

@@ -62,10 +62,12 @@ for drive in d:floppy:1 e:cdrom:4 f:network:3 g:ramdisk:5 c:hd:2; do
 done
 WINEPREFIX=$suite_prefix wineserver -w
 start=$SECONDS
-# tst_screens measures the window against fonts of the design's metrics; the offscreen
-# platform of Windows' Qt has no font substitution, so they are measured on Linux only.
+# Left out here: tst_screens measures the window against fonts of the design's metrics, and
+# the offscreen platform of Windows' Qt has no font substitution, so the screens are measured
+# on Linux only; tst_madeprogram runs a test made by dlt-author, whose made program has no
+# Windows form yet (docs/windows.md).
 WINEPREFIX=$suite_prefix QT_QPA_FONTDIR=$fonts DLT_DRIVE_KINDS=$kinds \
-    ctest --test-dir "$out/build" --output-on-failure --timeout 300 -j "$(nproc)" -E '^tst_screens'
+    ctest --test-dir "$out/build" --output-on-failure --timeout 300 -j "$(nproc)" -E '^(tst_screens|tst_madeprogram$)'
 echo "Windows tests under Wine: $((SECONDS - start)) s"
 
 # --- through the Windows platform plugin, under Xvfb -----------------------------------
@@ -105,7 +107,9 @@ for f in dlt.exe dlt-setup.exe dlt-setup-gui.exe Qt6Core.dll qt.conf plugins/pla
 done
 cmp "$drive_c/TEST/KT_VELO7.CFG" "$out/dist/KT_VELO7.CFG" || fail "C:\\TEST has no demo configuration"
 [ -e "$drive_c/TEST/KT_VELO7.0AS" ] || fail "C:\\TEST has no run marker to grant"
-for entry in "Тест KT_VELO7.lnk" "Настройка на теста.lnk" "Премахване.lnk"; do
+entries=("Тест KT_VELO7.lnk" "Настройка на теста.lnk" "Премахване.lnk")
+[ -e "$out/dist/dlt-results.exe" ] && entries+=("Резултати от теста.lnk")
+for entry in "${entries[@]}"; do
     [ -e "$menu/$entry" ] || fail "the Start menu has no $entry"
 done
 WINEPREFIX=$inst_prefix scripts/wine-run.sh reg query \

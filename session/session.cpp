@@ -1,14 +1,14 @@
 #include "session/session.h"
 
-#include "config/messages.h"
-#include "run/permutationtables.h"
-#include "platform/platform.h"
 #include "assess/score.h"
 #include "bank/testbank.h"
 #include "bank/textnumber.h"
 #include "config/configfile.h"
+#include "config/messages.h"
+#include "platform/platform.h"
 #include "run/display.h"
 #include "run/order.h"
+#include "run/permutationtables.h"
 
 #include <QBuffer>
 #include <QTimer>

@@ -11,9 +11,9 @@
 
 #include "assess/results.h"
 #include "config/settings.h"
-#include "run/runstate.h"
 #include "layout/layout.h"
 #include "layout/ribbons.h"
+#include "run/runstate.h"
 
 #include "assess/labfiles.h"
 

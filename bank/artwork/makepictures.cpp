@@ -53,7 +53,7 @@ void Arrow(QPainter &painter, QPointF from, QPointF to, const QColor &colour, do
 // The start screen of the shipped test, small enough to be seen whole in the picture box at
 // the window's design size (its view is about 214 x 211 pixels at 15 twips per pixel): the
 // title, and a singly linked list of three records reached from the pointer nachalo, whose
-// end runs on out of the picture. It shows the topic and answers no question of the test.
+// last next field holds nil: crossed out, as in the textbooks, and labelled. It shows the topic and answers no question of the test.
 // Nothing that matters lies within 10 pixels of the left and top edges, where the scroll bars
 // of a larger window may cover a little of the view.
 QImage OpeningPicture()
@@ -107,17 +107,20 @@ QImage OpeningPicture()
         ends << QPointF(info.left() - 1, info.center().y());
         starts << next.center();
     }
-    // The last next leads on past the edge: the list goes on.
-    ends << QPointF(Width + 8, top + 13);
+    // The last next is nil: no arrow leaves it, a stroke crosses it out and it is labelled.
     const QColor arrow(255, 240, 160);
     for (int i = 0; i < 3; ++i)
         Arrow(painter, starts[i], ends[i], arrow, 2, 8);
-    painter.setPen(QPen(arrow, 2, Qt::SolidLine, Qt::RoundCap));
-    painter.drawLine(starts[3], ends[3]);
+    const QRectF last(50 + 2 * 54 + 26, top, 16, 26);
+    painter.setPen(QPen(Qt::black, 1.5));
+    painter.drawLine(last.bottomLeft(), last.topRight());
+    painter.setPen(Qt::white);
+    painter.setFont(Font(9, true));
+    painter.drawText(QRectF(last.center().x() - 15, last.bottom() + 2, 30, 12), Qt::AlignCenter, u"nil"_s);
     painter.setPen(Qt::NoPen);
     painter.setBrush(Qt::black);
-    for (const QPointF &start : starts)
-        painter.drawEllipse(start, 2.5, 2.5);
+    for (int i = 0; i < 3; ++i)
+        painter.drawEllipse(starts[i], 2.5, 2.5);
 
     painter.setFont(Font(14, true));
     painter.setPen(QColor(255, 230, 120));

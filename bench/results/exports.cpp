@@ -4,7 +4,7 @@
 #include "tools/results/core/exports.h"
 #include "tools/results/export/csvtables.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -65,7 +65,7 @@ int main(int argc, char *argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();
     parser.addOption({u"attempts"_s, u"attempts in the report (default 200)"_s, u"N"_s, u"200"_s});

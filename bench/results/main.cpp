@@ -1,12 +1,13 @@
 // What a teacher waits for in dlt-results: the import of a school year's results files into
-// SQLite on one core, the memory it takes whatever the number of files, and each report on
-// that year. Run by hand: build/bench/results/dlt-results-bench [--attempts N] [--files N]
+// SQLite on one core, the memory it takes whatever the number of files, each report on that
+// year and the whole year's report saved as a PDF, a workbook and CSV. Run by hand: build/bench/results/dlt-results-bench [--attempts N] [--files N]
 #include "tools/results/core/csvexport.h"
+#include "tools/results/core/exports.h"
 #include "tools/results/core/importer.h"
 #include "tools/results/core/report.h"
 
 #include <QCommandLineParser>
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -147,7 +148,10 @@ Measured ImportInChild(const QString &folder, const QString &db)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // The PDF's fonts need a QGuiApplication, and no display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QCommandLineParser parser;
     parser.setApplicationDescription(u"Measures dlt-results' import and reports on a generated school year."_s);
     parser.addHelpOption();
@@ -261,6 +265,30 @@ int main(int argc, char **argv)
             Q_UNUSED(csv);
         }
         out << u"| CSV of the whole year's report, median of 7 | %1 ms | - | - |\n"_s.arg(Median(times), 0, 'f', 1);
+
+        // The saved files, each the median of 3: the PDF as a teacher prints the year.
+        const struct
+        {
+            QString name, file;
+            bool (*write)(const Report &, const QString &, QString *);
+            double goal;
+        } exports[] = {{u"PDF"_s, u"year.pdf"_s, WritePdfReport, 2000}, {u"workbook"_s, u"year.xlsx"_s, WriteXlsxReport, 0}};
+        for (const auto &e : exports) {
+            times.clear();
+            for (int i = 0; i < 3; ++i) {
+                QElapsedTimer clock;
+                clock.start();
+                if (!e.write(report, dir.filePath(e.file), &error))
+                    qFatal("%s", qPrintable(error));
+                times.append(clock.nsecsElapsed() / 1e6);
+            }
+            const double ms = Median(times);
+            out << u"| %1 of the whole year's report (%2 attempts), median of 3 | %3 ms | %4 | %5 |\n"_s.arg(e.name)
+                       .arg(report.attempts.size())
+                       .arg(ms, 0, 'f', 1)
+                       .arg(e.goal > 0 ? u"< %1 ms"_s.arg(e.goal) : u"-"_s)
+                       .arg(e.goal > 0 ? (ms < e.goal ? u"yes"_s : u"no"_s) : u"-"_s);
+        }
     }
     return 0;
 }

@@ -1,14 +1,19 @@
 // The parts of the installation that are made by the project: the icon drawn from its SVG,
-// the README's table of settings made from the set-up tool's template, the manual pages, the
-// AppStream metadata, and the Bulgarian teacher's guide that follows the README.
+// the table of settings made from the set-up tool's template, the manual pages, the AppStream
+// metadata, the Bulgarian teacher's guide that follows the English text, and the documents'
+// links.
 #include "config/catalogue.h"
 #include "packaging/icon/iconrender.h"
 #include "tools/setup/setuptool.h"
 
 #include <QColor>
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -167,6 +172,86 @@ int CountMatches(const QString &text, const QRegularExpression &pattern)
     return count;
 }
 
+// The lines of a Markdown text outside its fenced blocks.
+QStringList UnfencedLines(const QString &text)
+{
+    QStringList lines;
+    bool fenced = false;
+    for (const QString &line : text.split(u'\n')) {
+        if (line.startsWith(u"```"_s))
+            fenced = !fenced;
+        else if (!fenced)
+            lines << line;
+    }
+    return lines;
+}
+
+// The level of a heading line ("## A" is 2), 0 for any other line.
+qsizetype HeadingLevel(const QString &line)
+{
+    const qsizetype hashes = line.indexOf(u' ');
+    return hashes > 0 && line.left(hashes) == QString(hashes, u'#') ? hashes : 0;
+}
+
+// A Markdown text with every heading outside its fenced blocks `levels` levels lower.
+QString HeadingsDown(const QString &text, int levels)
+{
+    QStringList lines;
+    bool fenced = false;
+    for (const QString &line : text.split(u'\n')) {
+        if (line.startsWith(u"```"_s))
+            fenced = !fenced;
+        lines << (!fenced && HeadingLevel(line) > 0 ? QString(levels, u'#') + line : line);
+    }
+    return lines.join(u'\n');
+}
+
+// For each "## " section of a Markdown text, the number of its "### " subsections.
+QList<int> SubsectionsPerSection(const QString &text)
+{
+    QList<int> counts;
+    for (const QString &line : UnfencedLines(text)) {
+        const qsizetype level = HeadingLevel(line);
+        if (level == 2)
+            counts << 0;
+        else if (level == 3 && !counts.isEmpty())
+            ++counts.last();
+    }
+    return counts;
+}
+
+// The anchors of a Markdown text's headings as the hosting site makes them: lower case, every
+// character but letters, digits, blanks, '-' and '_' dropped, blanks made '-'.
+QSet<QString> HeadingAnchors(const QString &text)
+{
+    static const QRegularExpression dropped(u"[^\\p{L}\\p{M}\\p{N}_ -]"_s);
+    QSet<QString> anchors;
+    for (const QString &line : UnfencedLines(text)) {
+        const qsizetype level = HeadingLevel(line);
+        if (level > 0)
+            anchors.insert(line.mid(level + 1).trimmed().toLower().remove(dropped).replace(u' ', u'-'));
+    }
+    return anchors;
+}
+
+// The targets of a Markdown text's links and pictures that lead within the tree, outside
+// fenced blocks and code spans.
+QStringList RelativeLinks(const QString &text)
+{
+    static const QRegularExpression code(u"`[^`]*`"_s);
+    static const QRegularExpression link(u"\\]\\(([^)\\s]+)\\)"_s);
+    QStringList links;
+    for (QString line : UnfencedLines(text)) {
+        line.remove(code);
+        for (auto it = link.globalMatch(line); it.hasNext();) {
+            const QString target = it.next().captured(1);
+            if (!target.contains(u"://"_s) && !target.startsWith(u"mailto:"_s))
+                links << target;
+        }
+    }
+    return links;
+}
+
 const QString TemplateHead = u"| № | Настройка | Стойности и значение | В образеца |"_s;
 const QString ConfigHead = u"| № | Настройка | Стойности и значение | В примера |"_s;
 const QString TableRule = u"|---:|---|---|---:|"_s;
@@ -194,7 +279,10 @@ private slots:
     void manPagesInBothLanguagesAlike_data();
     void manPagesInBothLanguagesAlike();
     void metainfo();
-    void bulgarianGuideFollowsTheReadme();
+    void bulgarianGuideFollowsTheEnglishText();
+    void readmeStaysShort();
+    void documentLinksResolve_data();
+    void documentLinksResolve();
 };
 
 void TestPackage::iconAtThemeSize_data()
@@ -505,34 +593,92 @@ void TestPackage::metainfo()
         QVERIFY2(QFile::exists(SourceDir + u"/docs/screenshots/"_s + name), qPrintable(name));
 }
 
-// The Bulgarian guide is the teacher's sections of the README: the same settings table, the
-// same messages quoted as the program shows them, the same subsections.
-void TestPackage::bulgarianGuideFollowsTheReadme()
+// The Bulgarian guide is the teacher's text in English: the README's sections on setting up a
+// lab, the set-up window and the results window, with the pages that hold the settings table,
+// the results file and the messages. Both have the same settings table, the same messages
+// quoted as the program shows them, and the same subsections in each section.
+void TestPackage::bulgarianGuideFollowsTheEnglishText()
 {
     const QString readme = ReadText(SourceDir + u"/README.md"_s);
+    const QString settingsPage = ReadText(SourceDir + u"/docs/settings.md"_s);
+    const QString resultsPage = ReadText(SourceDir + u"/docs/results-file.md"_s);
+    const QString messagesPage = ReadText(SourceDir + u"/docs/messages.md"_s);
     const QString guide = ReadText(SourceDir + u"/docs/bg/README.md"_s);
-    QVERIFY(!readme.isEmpty() && !guide.isEmpty());
+    QVERIFY(!readme.isEmpty() && !settingsPage.isEmpty() && !resultsPage.isEmpty()
+            && !messagesPage.isEmpty() && !guide.isEmpty());
 
-    const QStringList settings = Table(readme, ConfigHead);
+    // The English text laid out as the guide is: each page in the place of the section it
+    // translates, its headings moved down to that level.
+    const QString english = Section(readme, u"## Setting up a computer lab"_s) + u"\n"_s
+                            + HeadingsDown(settingsPage, 2) + u"\n"_s
+                            + HeadingsDown(resultsPage, 2) + u"\n"_s
+                            + Section(readme, u"## The set-up window"_s) + u"\n"_s
+                            + Section(readme, u"## The results window"_s) + u"\n"_s
+                            + HeadingsDown(messagesPage, 1);
+
+    const QStringList settings = Table(english, ConfigHead);
     QVERIFY(settings.size() > 2);
     QCOMPARE(Table(guide, ConfigHead), settings);
 
-    const auto messages = Messages(readme, u"Message"_s);
+    const auto messages = Messages(english, u"Message"_s);
     QVERIFY(!messages.isEmpty());
     QCOMPARE(Messages(guide, u"Съобщение"_s), messages);
 
-    const QString translated = Section(readme, u"## Setting up a computer lab"_s) + u"\n"_s
-                               + Section(readme, u"## The set-up window"_s) + u"\n"_s
-                               + Section(readme, u"## The results window"_s) + u"\n"_s
-                               + Section(readme, u"## When the program refuses to start or to write"_s);
-    static const QRegularExpression section(u"^## "_s, QRegularExpression::MultilineOption);
-    static const QRegularExpression subsection(u"^### "_s, QRegularExpression::MultilineOption);
-    QCOMPARE(CountMatches(translated, section), 4);
-    QCOMPARE(CountMatches(guide, section), 4);
-    QCOMPARE(CountMatches(guide, subsection), CountMatches(translated, subsection));
+    // Besides the translated sections the guide has "Собствен тест", which follows
+    // docs/author.md, and "Кабинет с Windows", which follows docs/windows.md.
+    QString teachers = guide;
+    teachers.remove(Section(guide, u"## Собствен тест"_s));
+    QVERIFY(!Section(guide, u"## Кабинет с Windows"_s).isEmpty());
+    teachers.remove(Section(guide, u"## Кабинет с Windows"_s));
+    const QList<int> outline = SubsectionsPerSection(english);
+    QCOMPARE(outline.size(), 4);
+    QVERIFY(outline.first() > 0 && outline.last() > 0);
+    QCOMPARE(SubsectionsPerSection(teachers), outline);
 
     // The README's top leads a Bulgarian reader to the guide.
     QVERIFY(readme.left(readme.indexOf(u"\n## "_s)).contains(u"(docs/bg/README.md)"_s));
+}
+
+// The README is a door: what the program is, the two commands, setting up a lab, the two
+// windows in brief and links; everything else is on the pages it links to.
+void TestPackage::readmeStaysShort()
+{
+    QFile readme(SourceDir + u"/README.md"_s);
+    QVERIFY(readme.open(QIODevice::ReadOnly));
+    QVERIFY2(readme.size() <= 25000, qPrintable(u"%1 bytes"_s.arg(readme.size())));
+}
+
+void TestPackage::documentLinksResolve_data()
+{
+    QTest::addColumn<QString>("document");
+    const QStringList documents{u"README.md"_s, u"bank/README.md"_s, u"bench/README.md"_s,
+                                u"fuzz/README.md"_s, u"tests/data/README.md"_s};
+    for (const QString &document : documents)
+        QTest::newRow(qPrintable(document)) << document;
+    QDirIterator pages(SourceDir + u"/docs"_s, {u"*.md"_s}, QDir::Files, QDirIterator::Subdirectories);
+    while (pages.hasNext()) {
+        const QString document = pages.next().mid(SourceDir.size() + 1);
+        QTest::newRow(qPrintable(document)) << document;
+    }
+}
+
+// Every relative link of a document reaches a file of the tree, and a link to a heading
+// (file#anchor) reaches a heading of that file.
+void TestPackage::documentLinksResolve()
+{
+    QFETCH(QString, document);
+    const QString path = SourceDir + u'/' + document;
+    const QString text = ReadText(path);
+    QVERIFY(!text.isEmpty());
+    const QDir folder = QFileInfo(path).dir();
+    for (const QString &link : RelativeLinks(text)) {
+        const QString file = link.section(u'#', 0, 0);
+        const QString anchor = link.section(u'#', 1);
+        const QString target = file.isEmpty() ? path : QDir::cleanPath(folder.filePath(file));
+        QVERIFY2(QFileInfo::exists(target), qPrintable(link));
+        if (!anchor.isEmpty())
+            QVERIFY2(HeadingAnchors(ReadText(target)).contains(anchor), qPrintable(link));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestPackage)

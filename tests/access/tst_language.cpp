@@ -6,13 +6,13 @@
 #include "latinwords.h"
 #include "windowtest.h"
 
-#include "config/messages.h"
 #include "app/qtplatform.h"
 #include "app/translations.h"
+#include "config/messages.h"
+#include "layout/appearance.h"
 #include "tools/setup-gui/setupdialogs.h"
 #include "tools/setup-gui/setupwindow.h"
 #include "tools/setup/setuptool.h"
-#include "layout/appearance.h"
 #include "ui/cwiat.h"
 
 #include <QApplication>

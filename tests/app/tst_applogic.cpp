@@ -1,8 +1,8 @@
 // The message catalogue, the drive kinds and the reveal's tile orders.
-#include "platform/drive.h"
 #include "config/messages.h"
-#include "run/permutationtables.h"
+#include "platform/drive.h"
 #include "platform/platform.h"
+#include "run/permutationtables.h"
 
 #include <QSet>
 #include <QTest>

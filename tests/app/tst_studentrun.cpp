@@ -131,12 +131,11 @@ void TestRun::shuffledRunWithEveryHelpEndsThroughTheMenu()
     QVERIFY(!w.enabled(u"Otgowor(3)"_s));
     QVERIFY(!w.find<QWidget>(u"Picture_T"_s)->isVisible());
 
-    // Position 5, question 2: answered and graded; five obligatory questions are reached. It
-    // has no hint, so its tooltip says there is none.
+    // Position 5, question 2: answered and graded; five obligatory questions are reached.
     QVERIFY(w.click(u"cmdTest(4)"_s));
     QCOMPARE(w.text(u"Text_otg(7)"_s), u" "_s);
     QCOMPARE(w.form->run().counters.CurrentQuestion, qint16(2));
-    QCOMPARE(w.find<QWidget>(u"Text_otg(1)"_s)->toolTip(), u"За този въпрос няма въведена допълнителна информация !"_s);
+    QCOMPARE(w.find<QWidget>(u"Text_otg(1)"_s)->toolTip(), w.bank.answerRow(2, 0));
     QVERIFY(w.choose(1));
     QVERIFY(w.click(u"cmdTest(1)"_s));
     QCOMPARE(w.text(u"Text_Dru(2)"_s), u" 70%"_s);
@@ -316,9 +315,13 @@ void TestRun::sixChoicesWithPicturesAndWeights()
     QCOMPARE(w.text(u"Text_otg(4)"_s), u" IV. "_s + bank->answerRow(1, 4));
     QCOMPARE(w.find<QWidget>(u"Text_otg(0)"_s)->toolTip(),
              u"Относителната тежест на въпроса при оценяване е "_s + bank->weightRow(1));
-    // Question 2 has a question picture; question 4 an explanation picture.
+    // Question 2 has a question picture; question 4 an explanation picture. Question 1 has a
+    // hint, question 2 none, so its tooltip says there is none.
     for (int q = 1; q <= 4; ++q) {
         QCOMPARE(w.form->run().counters.CurrentQuestion, qint16(q));
+        if (q <= 2)
+            QCOMPARE(w.find<QWidget>(u"Text_otg(1)"_s)->toolTip(),
+                     q == 1 ? bank->answerRow(1, 0) : u"За този въпрос няма въведена допълнителна информация !"_s);
         QCOMPARE(w.find<QWidget>(u"Picture_T"_s)->isVisible(), bank->hasPicture(PictureSet::Question, q));
         QVERIFY(w.choose(1));
         if (q < 4)

@@ -2,8 +2,8 @@
 // limits, the penalty hold, the time ribbon and the picture reveal that stops the clock.
 #include "windowtest.h"
 
-#include "run/permutationtables.h"
 #include "layout/picturescroll.h"
+#include "run/permutationtables.h"
 #include "ui/pictureviewer.h"
 
 #include <QLabel>

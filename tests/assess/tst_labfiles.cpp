@@ -80,6 +80,7 @@ private slots:
     void plantedInTheMarkersPlace();
     void plantedInTheResultsPlace_data();
     void plantedInTheResultsPlace();
+    void resultsHeldByAnotherProgram();
     void safeEnvironment_data();
     void safeEnvironment();
 };
@@ -184,6 +185,31 @@ void TestLabFiles::plantedInTheResultsPlace()
     // The configuration itself is read only when it is a file of its own place.
     QCOMPARE(ReadRegularFile(config).value_or(QByteArray()), settings);
     QCOMPARE(ReadRegularFile(results).has_value(), kind == u"hard link");
+}
+
+// A spreadsheet that has the results open without sharing them: the lines are refused, with
+// the system's reason, and go in whole once it lets go; the earlier lines stay.
+void TestLabFiles::resultsHeldByAnotherProgram()
+{
+#ifndef Q_OS_WIN
+    QSKIP("A sharing violation is Windows' own: POSIX files are shared");
+#else
+    QTemporaryDir dir;
+    const QString results = dir.filePath(u"KT_VELO701.CSV"_s);
+    QVERIFY(WriteAll(results, "KT_VELO7,earlier\r\n"));
+    const HANDLE held = CreateFileW(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(results).utf16()),
+                                    GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    QVERIFY(held != INVALID_HANDLE_VALUE);
+    QString error;
+    const bool written = AppendToFile(results, "KT_VELO7,10\xe1\r\n", &error);
+    CloseHandle(held);
+    QVERIFY(!written);
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(ReadAll(results), QByteArray("KT_VELO7,earlier\r\n"));
+    QVERIFY2(AppendToFile(results, "KT_VELO7,10\xe1\r\n", &error), qPrintable(error));
+    QCOMPARE(ReadAll(results), QByteArray("KT_VELO7,earlier\r\nKT_VELO7,10\xe1\r\n"));
+#endif
 }
 
 void TestLabFiles::safeEnvironment_data()

@@ -154,7 +154,8 @@ void TestBankTest::shippedTest()
     QVERIFY(!bank.metadataRow(1).isEmpty());
     QVERIFY(bank.metadataRow(2).startsWith(u"Автор на теста: "_s));
 
-    QCOMPARE(bank.answerList(2), (QStringList{QString(), u"Record = ASD"_s, u"ASD = Record"_s, u"ASD : Record"_s}));
+    QCOMPARE(bank.answerList(2), (QStringList{u"Начертайте двете заделени места и стрелките на p и q след всеки ред."_s,
+                                              u"8 3"_s, u"3 3"_s, u"5 3"_s}));
     QCOMPARE(bank.correctAnswerRow(2), u"2"_s);
     QCOMPARE(bank.weightRow(2), u"1"_s);
 
@@ -191,7 +192,7 @@ void TestBankTest::shippedTest()
         withHint += bank.answerRow(q, 0).isEmpty() ? 0 : 1;
     }
     QCOMPARE(correctRows, (QSet<QString>{u"1"_s, u"2"_s, u"3"_s}));
-    QVERIFY(withHint > 0 && withHint < 20);
+    QCOMPARE(withHint, 20); // every question has a hint: the check warns of an empty one
 }
 
 void TestBankTest::testLevelItemsAtIndexZero()

@@ -67,8 +67,6 @@ void BankReviewTest::warnings_data()
     QTest::addColumn<QString>("says"); // in the first warning's sentence
 
     QTest::newRow("clean bank") << QList<Change>{} << Expected{} << QString();
-    QTest::newRow("clean: an empty hint says none on purpose")
-        << QList<Change>{{u"questions/2/hint"_s, R"("")"}} << Expected{} << QString();
 
     QTest::newRow("explanation names a choice by its place")
         << QList<Change>{{u"questions/0/explanation"_s,
@@ -102,6 +100,8 @@ void BankReviewTest::warnings_data()
 
     QTest::newRow("no hint") << QList<Change>{{u"questions/2/hint"_s, {}}} << Expected{{Kind::NoHint, 3}}
                              << u"няма подсказка"_s;
+    QTest::newRow("empty hint") << QList<Change>{{u"questions/2/hint"_s, R"("")"}} << Expected{{Kind::EmptyHint, 3}}
+                                << u"подсказката е празна"_s;
     QTest::newRow("no explanation") << QList<Change>{{u"questions/2/explanation"_s, {}}}
                                     << Expected{{Kind::NoExplanation, 3}} << u"няма обяснение"_s;
     QTest::newRow("explanation names only the key")
@@ -111,14 +111,14 @@ void BankReviewTest::warnings_data()
     QTest::newRow("explanation names only the key fragment")
         << QList<Change>{{u"questions/1"_s, R"({"text": "Кой фрагмент добавя x на върха на стека?", "hint": "Проследете го.",
             "choices": ["new(p); p^.info := x; p^.next := vrah; vrah := p;", "new(p); p^.info := x; vrah := p; p^.next := vrah;",
-                        "new(p); p^.info := x; vrah^.next := p; vrah := p;"], "correct": 1,
+                        "new(p); p^.info := x; vrah^.next := p; p^.next := vrah;"], "correct": 1,
             "explanation": "Първо p^.next := vrah, после vrah := p: новият елемент сочи към досегашния връх и става връх."})"}}
         << Expected{{Kind::ExplanationSkipsChoice, 2}} << u"„new(p); p^.info := x; vrah := p; p^.next := vrah;“"_s;
     QTest::newRow("clean: an explanation that names one wrong fragment")
         << QList<Change>{{u"questions/1"_s, R"({"text": "Кой фрагмент добавя x на върха на стека?", "hint": "Проследете го.",
             "choices": ["new(p); p^.info := x; p^.next := vrah; vrah := p;", "new(p); p^.info := x; vrah := p; p^.next := vrah;",
-                        "new(p); p^.info := x; vrah^.next := p; vrah := p;"], "correct": 1,
-            "explanation": "Новият елемент сочи към досегашния връх и става връх. При vrah^.next := p; vrah := p се губят елементите."})"}}
+                        "new(p); p^.info := x; vrah^.next := p; p^.next := vrah;"], "correct": 1,
+            "explanation": "Новият елемент сочи към досегашния връх и става връх. При vrah^.next := p се губят елементите."})"}}
         << Expected{} << QString();
 
     QTest::newRow("near duplicate of an earlier question")
@@ -135,6 +135,51 @@ void BankReviewTest::warnings_data()
                         "Pascal не проверява типовете"], "correct": 1,
             "explanation": "Указателен тип може да назове тип, описан по-късно в същия раздел type, затова програмата се компилира. Pascal проверява типовете и на указателите."})"}}
         << Expected{{Kind::StemRefutesChoice, 3}} << u"условието приема за вярно „допустимо“"_s;
+
+    // The key holds every other choice: each wrong one is the key with a line left out.
+    QTest::newRow("key holds every other choice")
+        << QList<Change>{{u"questions/1"_s, R"({"text": "Кой фрагмент добавя p в края на опашката?", "hint": "Проследете го върху празна опашка.",
+            "choices": ["if parvi = nil then parvi := p else posleden^.next := p; posleden := p;",
+                        "if parvi = nil then parvi := p; posleden := p;",
+                        "if parvi = nil then parvi := p else posleden^.next := p;"], "correct": 1,
+            "explanation": "Без else posleden^.next := p новият елемент не се свързва, а без posleden := p краят не се премества."})"}}
+        << Expected{{Kind::KeyUnionOfOthers, 2}} << u"съдържа всичко"_s;
+    // Each wrong choice one change from the key, and two changes from the other.
+    QTest::newRow("key is the common point of the others")
+        << QList<Change>{{u"questions/1"_s, R"({"text": "Кой фрагмент добавя p в края на опашката?", "hint": "Проследете го върху празна опашка.",
+            "choices": ["if parvi = nil then parvi := p else posleden^.next := p; posleden := p;",
+                        "if parvi = nil then parvi := p; posleden^.next := p; posleden := p;",
+                        "if parvi = nil then parvi := p else posleden^.next := p;"], "correct": 1,
+            "explanation": "Без else операторът posleden^.next := p се изпълнява и при празна опашка, а без posleden := p краят не се премества."})"}}
+        << Expected{{Kind::KeyCommonPoint, 2}} << u"с една промяна"_s;
+    QTest::newRow("clean: two wrong fragments one change from each other")
+        << QList<Change>{{u"questions/1"_s, R"({"text": "Кой фрагмент добавя p в края на опашката?", "hint": "Проследете го върху празна опашка.",
+            "choices": ["if parvi = nil then parvi := p else posleden^.next := p; posleden := p;",
+                        "if parvi = nil then parvi := p; posleden^.next := p; posleden := p;",
+                        "if parvi = nil then parvi := p; posleden^.next := p;"], "correct": 1,
+            "explanation": "Без else операторът posleden^.next := p се изпълнява и при празна опашка, а без posleden := p краят не се премества."})"}}
+        << Expected{} << QString();
+    // A line of the key fragment that no wrong choice has, written in another question's hint.
+    QTest::newRow("another hint holds the line only the key has")
+        << QList<Change>{{u"questions/1"_s, R"({"text": "Кой фрагмент добавя x на върха на стека?", "hint": "Проследете го.",
+            "choices": ["new(p); p^.info := x; p^.next := vrah; vrah := p;", "new(p); p^.info := x; vrah := p; p^.next := vrah;",
+                        "new(p); p^.info := x; vrah^.next := p; p^.next := vrah;"], "correct": 1,
+            "explanation": "Новият елемент сочи към досегашния връх и става връх. При vrah^.next := p се губят елементите."})"},
+                         {u"questions/2/hint"_s, R"("Купчина чинии: първо p^.next := vrah; vrah := p, после вземане отгоре.")"}}
+        << Expected{{Kind::KeyPieceElsewhere, 2}} << u"(„p^.next := vrah; vrah := p“), е написано в подсказката на въпрос 3"_s;
+    // The words only the key has ("адрес", "паметта"), used by another question's hint.
+    QTest::newRow("another hint uses the terms only the key has")
+        << QList<Change>{{u"questions/2/hint"_s, R"("Помислете за купчина чинии: паметта ѝ е подредена, а всеки адрес е номер.")"}}
+        << Expected{{Kind::KeyPieceElsewhere, 1}} << u"в подсказката на въпрос 3"_s;
+    // One line per choice: the line of "5" talks of "23".
+    QTest::newRow("explanation line of one choice quotes another")
+        << QList<Change>{{u"questions/1/explanation"_s,
+                          R"(["p^ е 2, затова се извежда 6.", "Отговорът 23 долепя цифрите.", "Отговорът 5 събира, вместо да умножава."])"}}
+        << Expected{{Kind::ExplanationSwapped, 2}} << u"за отговора „5“ говори за отговора „23“"_s;
+    QTest::newRow("clean: explanation lines in the order of the choices")
+        << QList<Change>{{u"questions/1/explanation"_s,
+                          R"(["p^ е 2, затова се извежда 6.", "Отговорът 5 събира, вместо да умножава.", "Отговорът 23 долепя цифрите."])"}}
+        << Expected{} << QString();
 }
 
 void BankReviewTest::warnings()

@@ -1,8 +1,10 @@
-// Every Pascal fragment of the shipped test, compiled with Free Pascal in its default mode (the
-// Pascal the test's directions name): the fragments that the questions give as valid compile,
-// the ones the bank says are rejected are rejected, what a question asks to trace prints its
-// keyed answer, and a keyed fragment does what its question asks where the wrong ones visibly
-// do not (a run-time error, another list, memory still in use).
+// Every Pascal fragment of the shipped test, compiled with Free Pascal in its default mode and
+// run on every case its question allows (an empty list, one, two and many elements, the end of
+// the list): the keyed choice does what the question asks on each case, and every other choice
+// does something else on each of them (another result, a run-time error, memory left in use).
+// Freed and freshly allocated memory is filled with a pattern that is no valid address, so a
+// fragment that reads freed memory or an unset field stops or prints nonsense instead of
+// passing by chance; the live blocks are counted, so a leak shows.
 #include "bank/testbank.h"
 
 #include <QProcess>
@@ -16,51 +18,56 @@ using namespace dlt;
 
 namespace {
 
-enum class Outcome {
-    CompileError,   // the compiler rejects the program
-    Compiles,       // it compiles; running it proves nothing (it reads freed memory, say)
-    PrintsKey,      // it prints the question's keyed answer
-    Prints,         // it prints the expected text
-    PrintsOtherThan,// it ends normally and prints something else than the expected text
-    RunTimeError,   // it stops with a run-time error
-};
-
-// The directions' declarations, which the fragments use unless their question says otherwise.
-QString DirectionsDeclarations(const TestBank &bank)
-{
-    const QString directions = bank.directions;
-    const qsizetype start = directions.indexOf(u"type PElement"_s);
-    const QString last = u"x: integer;"_s;
-    const qsizetype end = directions.indexOf(last, start);
-    if (start < 0 || end < 0)
-        return {};
-    return directions.mid(start, end + last.size() - start);
-}
-
-// Routines of the test itself, after the directions' declarations: a list 1..n from nachalo,
-// a bounded print of a list (a list that loops on itself still ends), and the bytes of the
-// heap in use, so that a program can say whether a fragment left memory allocated.
-const QString Helpers = uR"(
-procedure build(n: integer);
-var i: integer; e: PElement;
+// Before the question's declarations: the memory manager that poisons and counts.
+const QString Prelude = uR"(program fragment;
+var standardManager, poisoningManager: TMemoryManager; liveBlocks: longint;
+function poisonedGet(size: ptruint): pointer;
 begin
-  nachalo := nil;
-  for i := n downto 1 do begin new(e); e^.info := i; e^.next := nachalo; nachalo := e end
+  poisonedGet := standardManager.GetMem(size); FillChar(poisonedGet^, size, $AB); liveBlocks := liveBlocks + 1
+end;
+function poisonedFree(p: pointer): ptruint;
+begin
+  if p <> nil then begin FillChar(p^, standardManager.MemSize(p), $AB); liveBlocks := liveBlocks - 1 end;
+  poisonedFree := 0
+end;
+function poisonedFreeSize(p: pointer; size: ptruint): ptruint;
+begin
+  poisonedFreeSize := poisonedFree(p)
+end;
+procedure poison;
+begin
+  GetMemoryManager(standardManager); poisoningManager := standardManager;
+  poisoningManager.GetMem := @poisonedGet; poisoningManager.FreeMem := @poisonedFree;
+  poisoningManager.FreeMemSize := @poisonedFreeSize; SetMemoryManager(poisoningManager); liveBlocks := 0
+end;
+)"_s;
+
+// After the list declarations: a list 1..n, a bounded print (a list that loops still ends),
+// the n-th element.
+const QString ListHelpers = uR"(
+function list(n: integer): PElement;
+var i: integer; e, l: PElement;
+begin
+  l := nil;
+  for i := n downto 1 do begin new(e); e^.info := i; e^.next := l; l := e end;
+  list := l
 end;
 procedure show(l: PElement);
 var k: integer;
 begin
   k := 0;
   while (l <> nil) and (k < 10) do begin write(l^.info, ' '); l := l^.next; k := k + 1 end;
-  writeln
+  if l <> nil then write('...');
+  writeln('|')
 end;
-function heapused: ptruint;
+function element(l: PElement; n: integer): PElement;
 begin
-  heapused := GetFPCHeapStatus.CurrHeapUsed
+  while n > 1 do begin l := l^.next; n := n - 1 end;
+  element := l
 end;
 )"_s;
 
-// A stack and a queue of integers, for the questions that name only their operations.
+// A stack and a queue of integers in arrays, for the questions that name only their operations.
 const QString StackAndQueue = uR"(
 var stack: array[1..10] of integer; top: integer;
     queue: array[1..10] of integer; head, tail: integer;
@@ -68,12 +75,10 @@ procedure push(v: integer); begin top := top + 1; stack[top] := v end;
 function pop: integer; begin pop := stack[top]; top := top - 1 end;
 procedure enqueue(v: integer); begin tail := tail + 1; queue[tail] := v end;
 function dequeue: integer; begin head := head + 1; dequeue := queue[head] end;
+function empty: boolean; begin empty := head = tail end;
 )"_s;
 
-QString Normalised(QString text)
-{
-    return text.simplified();
-}
+const QString ListType = u"type PElement = ^TElement; TElement = record info: integer; next: PElement end;"_s;
 
 struct RunResult
 {
@@ -108,9 +113,35 @@ RunResult CompileAndRun(const QString &fpc, const QString &source)
         program.kill();
     program.waitForFinished();
     result.ranNormally = program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0;
-    result.output = QString::fromUtf8(program.readAllStandardOutput());
+    result.output = QString::fromUtf8(program.readAllStandardOutput()).simplified();
     return result;
 }
+
+// The lines of a question that a program runs, without the numbers a question shows before
+// them ("2  while ..."), with "..." replaced by a choice and a numbered line by its correction.
+QString Code(const QStringList &lines, const QString &choice, int fixedLine, const QString &correction)
+{
+    static const QRegularExpression number(u"^(\\d+)  "_s);
+    QStringList code;
+    for (const QString &line : lines) {
+        const QRegularExpressionMatch match = number.match(line);
+        if (match.hasMatch() && match.captured(1).toInt() == fixedLine)
+            code << correction;
+        else if (line.trimmed() == u"..."_s)
+            code << choice;
+        else
+            code << line.mid(match.hasMatch() ? match.capturedLength() : 0);
+    }
+    return code.join(u'\n');
+}
+
+struct Case
+{
+    QString name;
+    QString before; // statements before the question's code
+    QString after;  // statements after it, that print what the code left
+    QString expected;
+};
 
 } // namespace
 
@@ -135,206 +166,222 @@ void PascalFragmentsTest::initTestCase()
     QStringList errors;
     m_bank = TestBank::load(QStringLiteral(DLT_SHIPPED_BANK_DIR), &errors);
     QVERIFY2(m_bank, qPrintable(errors.join(u'\n')));
-    QVERIFY2(!DirectionsDeclarations(*m_bank).isEmpty(), "the directions no longer give the declarations");
 }
+
+enum class Role {
+    Traced,     // the question's code as it stands prints the keyed answer (or `expected`)
+    Choice,     // a choice in place of "..." or as the whole code: the key gives `expected`, another choice does not
+    AsWritten,  // a faulty fragment as written: it does not give `expected`
+    Corrected,  // the faulty fragment with the keyed line corrected gives `expected`
+    Compiles,   // it compiles
+};
 
 void PascalFragmentsTest::fragments_data()
 {
-    QTest::addColumn<int>("question");   // 0: the directions
-    QTest::addColumn<QString>("quoted"); // a fragment quoted from the question's text (or the directions)
-    QTest::addColumn<int>("choice");     // 0, or the choice put into the program as %CHOICE%
-    QTest::addColumn<QString>("program"); // %DECLARATIONS% the directions', %QUOTED%, %CHOICE%
-    QTest::addColumn<Outcome>("outcome");
-    QTest::addColumn<QString>("expected"); // for Prints and PrintsOtherThan
+    QTest::addColumn<int>("question");
+    QTest::addColumn<QStringList>("quoted"); // lines of the question's text, as the student reads them
+    QTest::addColumn<Role>("role");
+    QTest::addColumn<int>("choice");
+    QTest::addColumn<QString>("correction");
+    QTest::addColumn<QString>("program"); // %CODE% the quoted lines (with the choice or correction)
+    QTest::addColumn<QString>("expected");
 
-    // Programs on the directions' declarations, with the test's routines.
-    const QString onList = u"program fragment;\n%DECLARATIONS%\n"_s + Helpers;
+    const auto row = [](const QString &tag, int question, const QStringList &quoted, Role role, int choice,
+                        const QString &correction, const QString &program, const QString &expected) {
+        QTest::newRow(qPrintable(tag)) << question << quoted << role << choice << correction << program << expected;
+    };
+    // Every choice on every case: for the key the case's result, for another choice anything else.
+    const auto everyChoice = [&](int question, const QStringList &quoted, const QString &declarations, const QList<Case> &cases) {
+        for (int choice = 1; choice <= 3; ++choice)
+            for (const Case &c : cases)
+                row(u"%1: choice %2, %3"_s.arg(question).arg(choice).arg(c.name), question, quoted, Role::Choice, choice, {},
+                    Prelude + declarations + u"\nbegin\npoison;\n"_s + c.before + u"\n%CODE%\n"_s + c.after + u"\nend."_s,
+                    c.expected);
+    };
+    const QString onList = ListType + ListHelpers;
 
-    QTest::newRow("directions: the declarations compile")
-        << 0 << u"type PElement = ^TElement;"_s << 0 << u"program fragment;\n%DECLARATIONS%\nbegin end."_s
-        << Outcome::Compiles << QString();
+    row(u"1: var p: ^integer"_s, 1, {u"var p: ^integer;"_s}, Role::Compiles, 0, {}, u"program fragment;\n%CODE%\nbegin new(p) end."_s, {});
 
-    QTest::newRow("1: var p: ^integer") << 1 << u"var p: ^integer;"_s << 0 << u"program fragment;\n%QUOTED%\nbegin end."_s
-                                        << Outcome::Compiles << QString();
+    const QStringList q2{u"new(p); new(q);"_s, u"p^ := 5; q^ := 8;"_s, u"p := q;"_s, u"q^ := 3;"_s, u"writeln(p^, ' ', q^);"_s};
+    row(u"2: p := q, traced"_s, 2, q2, Role::Traced, 0, {}, u"program fragment;\nvar p, q: ^integer;\nbegin\n%CODE%\nend."_s, {});
+    row(u"2: with p^ := q^ instead, 8 3"_s, 2, {}, Role::Traced, 0, {},
+        u"program fragment;\nvar p, q: ^integer;\nbegin\nnew(p); new(q); p^ := 5; q^ := 8; p^ := q^; q^ := 3; writeln(p^, ' ', q^)\nend."_s, u"8 3"_s);
 
-    // Question 2: each choice in place of the dots of the record type.
-    const QString recordType = u"type\n  ...\n    a, b: integer\n  end;"_s;
-    const QString recordProgram = u"program fragment;\n%QUOTED%\nvar r: ASD;\nbegin r.a := 1; r.b := 2; writeln(r.a + r.b) end."_s;
-    QTest::newRow("2: Record = ASD is rejected") << 2 << recordType << 1 << recordProgram << Outcome::CompileError << QString();
-    QTest::newRow("2: ASD = Record describes the type") << 2 << recordType << 2 << recordProgram << Outcome::Prints << u"3"_s;
-    QTest::newRow("2: ASD : Record is rejected") << 2 << recordType << 3 << recordProgram << Outcome::CompileError << QString();
+    row(u"3: the declarations of the records"_s, 3, {u"type TTochka = record x, y: integer end;"_s, u"var a, b: TTochka;"_s},
+        Role::Compiles, 0, {}, u"program fragment;\n%CODE%\nbegin a := b end."_s, {});
+    const QStringList q3{u"a.x := 1; a.y := 2;"_s, u"b := a;"_s, u"b.x := 5; a.y := 7;"_s, u"writeln(a.x, ' ', b.x, ' ', b.y);"_s};
+    row(u"3: a record copied, traced"_s, 3, q3, Role::Traced, 0, {},
+        u"program fragment;\ntype TTochka = record x, y: integer end;\nvar a, b: TTochka;\nbegin\n%CODE%\nend."_s, {});
 
-    QTest::newRow("3: new(p) makes room for p^")
-        << 3 << u"var p: ^integer;"_s << 0 << u"program fragment;\n%QUOTED%\nbegin new(p); p^ := 5; writeln(p^); dispose(p) end."_s
-        << Outcome::Prints << u"5"_s;
+    row(u"4: dispose sets neither pointer to nil"_s, 4, {u"new(p); p^ := 7;"_s, u"q := p;"_s, u"dispose(p);"_s}, Role::Traced, 0, {},
+        Prelude + u"var p, q: ^integer;\nbegin\npoison;\n%CODE%\nwriteln(p = nil, ' ', q = nil, ' ', p = q, ' ', q^ = 7, ' ', liveBlocks)\nend."_s,
+        u"FALSE FALSE TRUE FALSE 0"_s);
+    row(u"5: p := nil leaves the memory allocated"_s, 5, {u"new(p); p^ := 5;"_s, u"p := nil;"_s}, Role::Traced, 0, {},
+        Prelude + u"var p: ^integer;\nbegin\npoison;\n%CODE%\nnew(p); writeln(liveBlocks)\nend."_s, u"2"_s);
 
-    const QString question4 = u"new(p); new(q);\np^ := 5; q^ := 8;\np := q;\nq^ := 3;\nwriteln(p^, ' ', q^);"_s;
-    QTest::newRow("4: p := q, traced") << 4 << question4 << 0 << u"program fragment;\nvar p, q: ^integer;\nbegin\n%QUOTED%\nend."_s
-                                       << Outcome::PrintsKey << QString();
-    // The explanation: with p^ := q^ in place of p := q it would print 8 3.
-    QTest::newRow("4: with p^ := q^ instead, 8 3") << 4 << question4 << 0
-        << u"program fragment;\nvar p, q: ^integer;\nbegin\nnew(p); new(q);\np^ := 5; q^ := 8;\np^ := q^;\nq^ := 3;\nwriteln(p^, ' ', q^);\nend."_s
-        << Outcome::Prints << u"8 3"_s;
+    row(u"6: pushes and a pop, traced"_s, 6, {u"push(1); push(2);"_s, u"x := pop;"_s, u"push(3); push(x);"_s}, Role::Traced, 0, {},
+        u"program fragment;\nvar x: integer;\n"_s + StackAndQueue
+            + u"begin\ntop := 0;\n%CODE%\nwhile top > 0 do write(pop, ' ')\nend."_s, {});
+    row(u"7: enqueues and dequeues until empty, traced"_s, 7,
+        {u"enqueue(4); enqueue(7);"_s, u"write(dequeue, ' ');"_s, u"enqueue(9);"_s, u"while not empty do write(dequeue, ' ');"_s},
+        Role::Traced, 0, {}, u"program fragment;\n"_s + StackAndQueue + u"begin\nhead := 0; tail := 0;\n%CODE%\nend."_s, {});
 
-    // Question 6: dispose(p) leaves both pointers as they were (neither becomes nil).
-    QTest::newRow("6: dispose sets neither pointer to nil")
-        << 6 << u"new(p); p^ := 7;\nq := p;\ndispose(p);"_s << 0
-        << u"program fragment;\nvar p, q: ^integer;\nbegin\n%QUOTED%\nwriteln(p = nil, ' ', q = nil, ' ', p = q)\nend."_s
-        << Outcome::Prints << u"FALSE FALSE TRUE"_s;
+    // Question 8: the queue holds exactly one element.
+    everyChoice(8, {u"p := parvi; x := p^.info; parvi := parvi^.next;"_s, u"..."_s, u"dispose(p);"_s},
+                onList + u"var parvi, posleden, p: PElement; x: integer;"_s,
+                {{u"one element"_s, u"parvi := list(1); parvi^.info := 5; posleden := parvi;"_s,
+                  u"writeln(x, ' ', parvi = nil, ' ', posleden = nil, ' ', liveBlocks)"_s, u"5 TRUE TRUE 0"_s}});
 
-    // Question 7: after p := nil the memory is still in use.
-    QTest::newRow("7: p := nil leaves the memory allocated")
-        << 7 << u"new(p); p^ := 5;\np := nil;"_s << 0
-        << u"program fragment;\nvar p: ^integer; before: ptruint;\nbegin\nbefore := GetFPCHeapStatus.CurrHeapUsed;\n%QUOTED%\nwriteln(GetFPCHeapStatus.CurrHeapUsed > before)\nend."_s
-        << Outcome::Prints << u"TRUE"_s;
+    // Question 9: the procedure on lists of two (the second is the last), three and five.
+    const QStringList q9{u"procedure razmeni(l: PElement);"_s, u"var t: integer;"_s, u"begin t := l^.info; l^.info := l^.next^.info;"_s,
+                         u"  ..."_s, u"end;"_s};
+    const QString swaps = Prelude + ListType + ListHelpers + u"var nachalo: PElement;\n%CODE%\nbegin\npoison;\n"_s;
+    for (int choice = 1; choice <= 3; ++choice)
+        for (const auto &[n, shown] : {std::pair{2, u"2 1 |"_s}, {3, u"2 1 3 |"_s}, {5, u"2 1 3 4 5 |"_s}})
+            row(u"9: choice %1, %2 elements"_s.arg(choice).arg(n), 9, q9, Role::Choice, choice, {},
+                swaps + u"nachalo := list(%1); razmeni(nachalo); show(nachalo)\nend."_s.arg(n), shown);
 
-    const QString tochka = u"type TTochka = record x, y: integer end;\nvar a, b: TTochka;"_s;
-    QTest::newRow("8: the traced lines are the question's")
-        << 8 << u"a.x := 1; a.y := 2;\nb := a;\nb.x := 5;\nwriteln(a.x, ' ', b.x);"_s << 0
-        << u"program fragment;\ntype TTochka = record x, y: integer end;\nvar a, b: TTochka;\nbegin\n%QUOTED%\nend."_s
-        << Outcome::PrintsKey << QString();
-    // The explanation: records cannot be compared with =.
-    QTest::newRow("8: records are not compared with =")
-        << 8 << tochka << 0 << u"program fragment;\n%QUOTED%\nbegin if a = b then writeln end."_s
-        << Outcome::CompileError << QString();
+    // Question 10: the sum, as written and with line 1 corrected, on 0, 1, 2 and 4 elements.
+    const QStringList q10{u"1  s := 0; p := nachalo^.next;"_s, u"2  while p <> nil do begin"_s, u"3    s := s + p^.info;"_s,
+                          u"4    p := p^.next"_s, u"5  end;"_s};
+    for (const auto &[n, sum] : {std::pair{0, 0}, {1, 1}, {2, 3}, {4, 10}}) {
+        const QString program = Prelude + onList + u"var nachalo, p: PElement; s: integer;\nbegin\nnachalo := list(%1);\n%CODE%\nwriteln(s)\nend."_s.arg(n);
+        row(u"10: as written, %1 elements"_s.arg(n), 10, q10, Role::AsWritten, 0, {}, program, QString::number(sum));
+        row(u"10: line 1 corrected, %1 elements"_s.arg(n), 10, q10, Role::Corrected, 1, u"s := 0; p := nachalo;"_s, program, QString::number(sum));
+    }
 
-    const QString uchenik = u"type TUchenik = record\n                ime: string[30];\n                uspeh: real\n              end;\n"
-                            "var grupa: array[1..26] of TUchenik;"_s;
-    const QString ucheniciProgram = u"program fragment;\n%QUOTED%\nbegin grupa[3].uspeh := 5.5; writeln(%CHOICE%:0:2) end."_s;
-    QTest::newRow("9: grupa.uspeh[3] is rejected") << 9 << uchenik << 1 << ucheniciProgram << Outcome::CompileError << QString();
-    QTest::newRow("9: TUchenik[3].uspeh is rejected") << 9 << uchenik << 2 << ucheniciProgram << Outcome::CompileError << QString();
-    QTest::newRow("9: grupa[3].uspeh is the field") << 9 << uchenik << 3 << ucheniciProgram << Outcome::Prints << u"5.50"_s;
+    // Question 11: freeing a list of 1, 2 and 5 elements.
+    const QStringList q11{u"1  while nachalo <> nil do begin"_s, u"2    p := nachalo^.next;"_s, u"3    dispose(nachalo);"_s,
+                          u"4    nachalo := p^.next"_s, u"5  end;"_s};
+    for (int n : {1, 2, 5}) {
+        const QString program = Prelude + onList
+                                + u"var nachalo, p: PElement;\nbegin\npoison;\nnachalo := list(%1);\n%CODE%\nwriteln(nachalo = nil, ' ', liveBlocks)\nend."_s.arg(n);
+        row(u"11: as written, %1 elements"_s.arg(n), 11, q11, Role::AsWritten, 0, {}, program, u"TRUE 0"_s);
+        row(u"11: line 4 corrected, %1 elements"_s.arg(n), 11, q11, Role::Corrected, 4, u"nachalo := p"_s, program, u"TRUE 0"_s);
+    }
 
-    QTest::newRow("10: pushes and pops, traced")
-        << 10 << u"push(1); push(2); push(3);\nwrite(pop, ' ');\npush(4);\nwrite(pop, ' '); write(pop, ' ');"_s << 0
-        << u"program fragment;\n"_s + StackAndQueue + u"begin\ntop := 0;\n%QUOTED%\nend."_s << Outcome::PrintsKey << QString();
+    // Question 12: taking the first element off a list of 1, 2 and 4.
+    const QStringList q12{u"1  procedure izvadi(l: PElement);"_s, u"2  var p: PElement;"_s, u"3  begin p := l; l := l^.next;"_s,
+                          u"4    dispose(p)"_s, u"5  end;"_s};
+    for (const auto &[n, shown] : {std::pair{1, u"| 0"_s}, {2, u"2 | 1"_s}, {4, u"2 3 4 | 3"_s}}) {
+        const QString program = Prelude + onList + u"var nachalo: PElement;\n%CODE%\nbegin\npoison;\nnachalo := list(%1);\nizvadi(nachalo); show(nachalo); writeln(liveBlocks)\nend."_s.arg(n);
+        row(u"12: as written, %1 elements"_s.arg(n), 12, q12, Role::AsWritten, 0, {}, program, shown);
+        row(u"12: line 1 corrected, %1 elements"_s.arg(n), 12, q12, Role::Corrected, 1, u"procedure izvadi(var l: PElement);"_s, program, shown);
+    }
 
-    // Question 11: each choice pushes 1, 2 and 3 onto an empty stack.
-    const QString pushes = onList + u"begin\nvrah := nil;\nfor x := 1 to 3 do begin\n%CHOICE%\nend;\nshow(vrah)\nend."_s;
-    QTest::newRow("11: vrah := p before p^.next := vrah loops on itself") << 11 << QString() << 1 << pushes
-                                                                        << Outcome::PrintsOtherThan << u"3 2 1"_s;
-    QTest::newRow("11: vrah^.next := p fails on the empty stack") << 11 << QString() << 2 << pushes
-                                                                 << Outcome::RunTimeError << QString();
-    QTest::newRow("11: the keyed push") << 11 << QString() << 3 << pushes << Outcome::Prints << u"3 2 1"_s;
+    const QStringList q13{u"new(nachalo); nachalo^.info := 1; posleden := nachalo;"_s,
+                          u"for i := 2 to 3 do begin new(p); p^.info := i; posleden^.next := p; posleden := p end;"_s,
+                          u"posleden^.next := nil; pechat;"_s};
+    row(u"13: built at the tail, traced"_s, 13, q13, Role::Traced, 0, {},
+        Prelude + onList + u"var nachalo, posleden, p: PElement; i: integer;\nprocedure pechat;\nvar e: PElement;\n"
+                           "begin\ne := nachalo;\nwhile e <> nil do begin write(e^.info, ' '); e := e^.next end\nend;\nbegin\npoison;\n%CODE%\nend."_s,
+        {});
 
-    QTest::newRow("12: enqueues and dequeues, traced")
-        << 12 << u"enqueue(5); enqueue(6);\nwrite(dequeue, ' ');\nenqueue(7); enqueue(8);\nwrite(dequeue, ' '); write(dequeue, ' ');"_s
-        << 0 << u"program fragment;\n"_s + StackAndQueue + u"begin\nhead := 0; tail := 0;\n%QUOTED%\nend."_s
-        << Outcome::PrintsKey << QString();
+    row(u"14: the first two swapped, traced"_s, 14,
+        {u"p := nachalo^.next;"_s, u"nachalo^.next := p^.next;"_s, u"p^.next := nachalo;"_s, u"nachalo := p;"_s}, Role::Traced, 0, {},
+        Prelude + onList + u"var nachalo, p: PElement;\nbegin\npoison;\nnachalo := list(3);\n%CODE%\nshow(nachalo)\nend."_s, u"2 1 3 |"_s);
 
-    // Question 13: the question's new element, then each choice, for 1, 2 and 3 on an empty queue.
-    const QString newElement = u"new(p); p^.info := x; p^.next := nil;"_s;
-    const QString enqueues = onList + u"begin\nparvi := nil; posleden := nil;\nfor x := 1 to 3 do begin\n%QUOTED%\n%CHOICE%\nend;\n"
-                                      "show(parvi); writeln(posleden^.info)\nend."_s;
-    QTest::newRow("13: the keyed enqueue") << 13 << newElement << 1 << enqueues << Outcome::Prints << u"1 2 3 3"_s;
-    QTest::newRow("13: without else it fails on the empty queue") << 13 << newElement << 2 << enqueues
-                                                                 << Outcome::RunTimeError << QString();
-    QTest::newRow("13: without posleden := p it fails") << 13 << newElement << 3 << enqueues << Outcome::RunTimeError << QString();
+    // Question 15: popping the stack 6, 2, 5 until it is empty; nothing is left allocated.
+    row(u"15: pops until the stack is empty, traced"_s, 15,
+        {u"x := 0;"_s, u"while vrah <> nil do begin"_s, u"  p := vrah; x := x * 10 + p^.info; vrah := vrah^.next; dispose(p)"_s, u"end;"_s,
+         u"writeln(x);"_s},
+        Role::Traced, 0, {},
+        Prelude + onList + u"var vrah, p: PElement; x: integer;\nbegin\npoison;\nvrah := list(3); vrah^.info := 6; vrah^.next^.info := 2;\n"
+                           "vrah^.next^.next^.info := 5;\n%CODE%\nwriteln(vrah = nil, ' ', liveBlocks)\nend."_s,
+        u"625 TRUE 0"_s);
 
-    // Question 14: each choice on the list 1, 2, 3 with p at its first element.
-    const QString deletesAfter = onList + u"begin\nbuild(3); p := nachalo;\n%CHOICE%\nshow(nachalo)\nend."_s;
-    QTest::newRow("14: dispose(p^.next) first reads freed memory") << 14 << QString() << 1 << deletesAfter
-                                                                  << Outcome::Compiles << QString();
-    QTest::newRow("14: p^.next := nil cuts the list") << 14 << QString() << 2 << deletesAfter << Outcome::PrintsOtherThan << u"1 3"_s;
-    QTest::newRow("14: the keyed deletion") << 14 << QString() << 3 << deletesAfter << Outcome::Prints << u"1 3"_s;
+    // Question 16: x missing from the empty list and from lists of 1, 2 and 4; and, for the key, x found.
+    const QString searches = onList + u"var nachalo, p: PElement; x: integer;"_s;
+    const QString found = u"if p = nil then writeln('nil') else writeln(p^.info)"_s;
+    everyChoice(16, {}, searches,
+                {{u"empty list"_s, u"nachalo := list(0); x := 7;"_s, found, u"nil"_s},
+                 {u"x missing from one"_s, u"nachalo := list(1); x := 7;"_s, found, u"nil"_s},
+                 {u"x missing from two"_s, u"nachalo := list(2); x := 7;"_s, found, u"nil"_s},
+                 {u"x missing from four"_s, u"nachalo := list(4); x := 7;"_s, found, u"nil"_s}});
+    for (const auto &[n, x] : {std::pair{1, 1}, {4, 1}, {4, 3}, {4, 4}})
+        row(u"16: the key finds %1 among %2"_s.arg(x).arg(n), 16, {}, Role::Corrected, 0, {},
+            Prelude + searches + u"\nbegin\npoison;\nnachalo := list(%1); x := %2;\n%KEY%\n"_s.arg(n).arg(x) + found + u"\nend."_s,
+            QString::number(x));
 
-    // Question 15: each choice on the list 1, 2, 3 and then on the empty list.
-    const QString prints = onList + u"begin\nbuild(3);\n%CHOICE%\nwriteln('|');\nnachalo := nil;\n%CHOICE%\nwriteln('|')\nend."_s;
-    QTest::newRow("15: while p^.next <> nil fails on the empty list") << 15 << QString() << 1 << prints
-                                                                     << Outcome::RunTimeError << QString();
-    QTest::newRow("15: the keyed traversal") << 15 << QString() << 2 << prints << Outcome::Prints << u"1 2 3 | |"_s;
-    QTest::newRow("15: repeat fails on the empty list") << 15 << QString() << 3 << prints << Outcome::RunTimeError << QString();
+    // Question 17: p at the only element, at the first of two, in the middle of four, at the last of four.
+    everyChoice(17, {u"new(q); q^.info := x;"_s, u"..."_s, u"p^.next := q;"_s}, onList + u"var nachalo, p, q: PElement; x: integer;"_s,
+                {{u"p at the only element"_s, u"nachalo := list(1); p := nachalo; x := 9;"_s, u"show(nachalo)"_s, u"1 9 |"_s},
+                 {u"p at the first of two"_s, u"nachalo := list(2); p := nachalo; x := 9;"_s, u"show(nachalo)"_s, u"1 9 2 |"_s},
+                 {u"p in the middle of four"_s, u"nachalo := list(4); p := element(nachalo, 2); x := 9;"_s, u"show(nachalo)"_s, u"1 2 9 3 4 |"_s},
+                 {u"p at the end of four"_s, u"nachalo := list(4); p := element(nachalo, 4); x := 9;"_s, u"show(nachalo)"_s, u"1 2 3 4 9 |"_s}});
 
-    // Question 16: each choice searches the list 1, 2, 3 for 2, then for 7.
-    const QString searches = onList + u"begin\nbuild(3);\nx := 2;\n%CHOICE%\nwriteln(p^.info);\nx := 7;\n%CHOICE%\nwriteln(p = nil)\nend."_s;
-    QTest::newRow("16: the keyed search, short-circuit and") << 16 << QString() << 1 << searches << Outcome::Prints << u"2 TRUE"_s;
-    QTest::newRow("16: p^.info first fails when x is missing") << 16 << QString() << 2 << searches
-                                                              << Outcome::RunTimeError << QString();
-    QTest::newRow("16: or runs past the end") << 16 << QString() << 3 << searches << Outcome::RunTimeError << QString();
+    row(u"18: p^ := q^ on list elements, traced"_s, 18, {u"p^ := q^;"_s, u"writeln(p^.info, ' ', p^.next^.info);"_s}, Role::Traced, 0, {},
+        Prelude + onList + u"var p, q: PElement;\nbegin\npoison;\np := list(3); q := p^.next;\n%CODE%\nend."_s, {});
 
-    // Question 17: each choice inserts 9 after the first element of 1, 2, 3.
-    const QString inserts = onList + u"begin\nbuild(3); p := nachalo; x := 9;\n%CHOICE%\nshow(nachalo)\nend."_s;
-    QTest::newRow("17: p^.next := q first loops on the new element") << 17 << QString() << 1 << inserts
-                                                                    << Outcome::PrintsOtherThan << u"1 9 2 3"_s;
-    QTest::newRow("17: q^.next := p leaves the new element out") << 17 << QString() << 2 << inserts
-                                                                << Outcome::PrintsOtherThan << u"1 9 2 3"_s;
-    QTest::newRow("17: the keyed insertion") << 17 << QString() << 3 << inserts << Outcome::Prints << u"1 9 2 3"_s;
+    // Question 19: the element after p is the last one (of two, of four) or has more after it.
+    const QString state = u"show(nachalo); writeln(liveBlocks)"_s;
+    everyChoice(19, {}, onList + u"var nachalo, p, q: PElement;"_s,
+                {{u"the last of two"_s, u"nachalo := list(2); p := nachalo;"_s, state, u"1 | 1"_s},
+                 {u"the second of three"_s, u"nachalo := list(3); p := nachalo;"_s, state, u"1 3 | 2"_s},
+                 {u"the last of four"_s, u"nachalo := list(4); p := element(nachalo, 3);"_s, state, u"1 2 3 | 3"_s},
+                 {u"the third of four"_s, u"nachalo := list(4); p := element(nachalo, 2);"_s, state, u"1 2 4 | 3"_s}});
 
-    // Question 18: each choice deletes the first element of 1, 2, 3; the wrong ones use freed memory.
-    const QString deletesFirst = onList + u"begin\nbuild(3);\n%CHOICE%\nshow(nachalo)\nend."_s;
-    QTest::newRow("18: dispose(nachalo) first reads freed memory") << 18 << QString() << 1 << deletesFirst
-                                                                  << Outcome::Compiles << QString();
-    QTest::newRow("18: the keyed deletion") << 18 << QString() << 2 << deletesFirst << Outcome::Prints << u"2 3"_s;
-    QTest::newRow("18: disposing the new first element") << 18 << QString() << 3 << deletesFirst << Outcome::Compiles << QString();
-
-    // Question 19: each choice frees the list 1, 2, 3; the heap in use says what it left.
-    const QString frees = onList + u"var before: ptruint;\nbegin\nbefore := heapused;\nbuild(3);\n%CHOICE%\n"
-                                   "writeln(nachalo = nil, ' ', heapused > before)\nend."_s;
-    QTest::newRow("19: the keyed loop frees everything") << 19 << QString() << 1 << frees << Outcome::Prints << u"TRUE FALSE"_s;
-    QTest::newRow("19: dispose(nachalo) frees only the first") << 19 << QString() << 2 << frees << Outcome::Prints << u"TRUE TRUE"_s;
-    QTest::newRow("19: walking with p frees everything and leaves nachalo dangling") << 19 << QString() << 3 << frees
-                                                                                    << Outcome::Prints << u"FALSE FALSE"_s;
-    const QString freesEmpty = onList + u"begin\nnachalo := nil;\n%CHOICE%\nwriteln(nachalo = nil)\nend."_s;
-    QTest::newRow("19: the keyed loop on the empty list") << 19 << QString() << 1 << freesEmpty << Outcome::Prints << u"TRUE"_s;
-    QTest::newRow("19: walking with p on the empty list") << 19 << QString() << 3 << freesEmpty
-                                                         << Outcome::Prints << u"TRUE"_s;
-
-    QTest::newRow("20: p^ := q^ on list elements, traced")
-        << 20 << u"p := nachalo; q := nachalo^.next;\np^ := q^;\nwriteln(nachalo^.info, ' ', nachalo^.next^.info);"_s << 0
-        << onList + u"begin\nbuild(3);\n%QUOTED%\nend."_s << Outcome::PrintsKey << QString();
+    // Question 20: pushing 9 onto an empty stack, a stack of one and of three.
+    everyChoice(20, {}, onList + u"var vrah, p: PElement; x: integer;"_s,
+                {{u"empty stack"_s, u"vrah := list(0); x := 9;"_s, u"show(vrah)"_s, u"9 |"_s},
+                 {u"stack of one"_s, u"vrah := list(1); x := 9;"_s, u"show(vrah)"_s, u"9 1 |"_s},
+                 {u"stack of three"_s, u"vrah := list(3); x := 9;"_s, u"show(vrah)"_s, u"9 1 2 3 |"_s}});
 }
 
 void PascalFragmentsTest::fragments()
 {
     QFETCH(int, question);
-    QFETCH(QString, quoted);
+    QFETCH(QStringList, quoted);
+    QFETCH(Role, role);
     QFETCH(int, choice);
+    QFETCH(QString, correction);
     QFETCH(QString, program);
-    QFETCH(Outcome, outcome);
     QFETCH(QString, expected);
     const TestBank &bank = *m_bank;
 
-    // The fragment must be the bank's, as the student reads it.
-    const QString source = question == 0 ? bank.directions : bank.questionText(question);
-    if (!quoted.isEmpty())
-        QVERIFY2(source.contains(quoted), qPrintable(u"question %1 no longer quotes:\n%2"_s.arg(question).arg(quoted)));
-    QString text = program;
-    text.replace(u"%DECLARATIONS%"_s, DirectionsDeclarations(bank));
-    text.replace(u"%QUOTED%"_s, quoted);
-    if (choice > 0) {
-        const QString choiceText = bank.answerRow(question, choice);
-        QVERIFY(!choiceText.isEmpty());
-        if (text.contains(u"..."_s))
-            text.replace(u"..."_s, choiceText);
-        else
-            text.replace(u"%CHOICE%"_s, choiceText);
-    }
+    // The fragment must be the bank's, as the student reads it, with the declarations it names.
+    const QStringList text = bank.questionText(question).split(u'\n');
+    for (const QString &line : quoted)
+        QVERIFY2(text.contains(line), qPrintable(u"question %1 no longer has the line:\n%2"_s.arg(question).arg(line)));
+    if (program.contains(ListType) && bank.questionText(question).contains(u"type "_s))
+        QVERIFY2(bank.questionText(question).contains(ListType), qPrintable(u"question %1 no longer gives the list's type"_s.arg(question)));
+    const int key = bank.correctAnswerRow(question).toInt();
+    const QString keyText = bank.answerRow(question, key);
+    QString code;
+    if (role == Role::Choice)
+        code = quoted.isEmpty() ? bank.answerRow(question, choice) : Code(quoted, bank.answerRow(question, choice), 0, {});
+    else if (role == Role::Corrected) {
+        if (choice > 0)
+            QVERIFY2(QString::number(choice) == keyText, qPrintable(u"the key of question %1 is line %2"_s.arg(question).arg(keyText)));
+        code = Code(quoted, {}, choice, correction);
+    } else
+        code = Code(quoted, {}, 0, {});
+    if (role == Role::Traced && expected.isEmpty())
+        expected = keyText;
+    QString source = program;
+    source.replace(u"%CODE%"_s, code).replace(u"%KEY%"_s, keyText);
 
-    const RunResult result = CompileAndRun(m_fpc, text);
-    const QString shown = u"\n--- program:\n%1\n--- compiler:\n%2\n--- output:\n%3"_s.arg(text, result.compilerOutput, result.output);
-    if (outcome == Outcome::CompileError) {
-        QVERIFY2(!result.compiled, qPrintable(u"compiles, though the bank says it does not"_s + shown));
-        return;
-    }
+    const RunResult result = CompileAndRun(m_fpc, source);
+    const QString shown = u"\n--- program:\n%1\n--- compiler:\n%2\n--- output:\n%3"_s.arg(source, result.compilerOutput, result.output);
     QVERIFY2(result.compiled, qPrintable(u"does not compile"_s + shown));
-    switch (outcome) {
-    case Outcome::Compiles:
+    if (role == Role::Compiles)
+        return;
+    const bool asExpected = result.ranNormally && result.output == expected.simplified();
+    switch (role) {
+    case Role::Traced:
+    case Role::Corrected:
+        QVERIFY2(asExpected, qPrintable(u"expected: "_s + expected + shown));
         break;
-    case Outcome::RunTimeError:
-        QVERIFY2(!result.ranNormally, qPrintable(u"ends normally, though the bank says it fails"_s + shown));
+    case Role::AsWritten:
+        QVERIFY2(!asExpected, qPrintable(u"the faulty fragment does what is asked"_s + shown));
         break;
-    case Outcome::PrintsKey:
-        expected = bank.answerRow(question, bank.correctAnswerRow(question).toInt());
-        [[fallthrough]];
-    case Outcome::Prints:
-        QVERIFY2(result.ranNormally, qPrintable(u"stops with an error"_s + shown));
-        QCOMPARE(Normalised(result.output), Normalised(expected));
+    case Role::Choice:
+        if (choice == key)
+            QVERIFY2(asExpected, qPrintable(u"the key does not give: "_s + expected + shown));
+        else
+            QVERIFY2(!asExpected, qPrintable(u"a wrong choice behaves as the key"_s + shown));
         break;
-    case Outcome::PrintsOtherThan:
-        QVERIFY2(result.ranNormally, qPrintable(u"stops with an error"_s + shown));
-        QVERIFY2(Normalised(result.output) != Normalised(expected), qPrintable(u"prints what the key prints"_s + shown));
-        break;
-    case Outcome::CompileError:
+    case Role::Compiles:
         break;
     }
 }

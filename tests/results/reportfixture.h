@@ -78,6 +78,7 @@ inline Report SampleReport()
     q2.seen = 3;
     q2.facility = 1.0 / 3;
     q2.discrimination = -0.5;
+    q2.groupSeen = 4;
     q2.itemRestCorrelation = -0.2;
     q2.choices = {{1, false, 2}, {2, false, 0}, {3, true, 1}};
     q2.meanSeconds = 48;

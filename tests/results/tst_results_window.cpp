@@ -4,12 +4,12 @@
 // bar, exports, and can be used from the keyboard with every control named.
 #include "reportfixture.h"
 #include "tools/results/gui/resultswindow.h"
+#include "tools/results/gui/attemptdialog.h"
+#include "tools/results/gui/chartview.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
-#include <QChart>
-#include <QChartView>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
@@ -17,6 +17,7 @@
 #include <QListWidget>
 #include <QMimeData>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QSettings>
 #include <QTabWidget>
 #include <QTableView>
@@ -84,6 +85,24 @@ public:
         r.filter = filter;
         return r;
     }
+    mutable QList<qint64> attemptsAsked;
+    std::optional<AttemptDetail> attempt(qint64 id, QString *error) const override
+    {
+        attemptsAsked.append(id);
+        for (const AttemptRow &row : fixture::SampleReport().attempts) {
+            if (row.id != id)
+                continue;
+            // Question 1 right, 2 wrong; the bank's question 3 was not shown.
+            AttemptDetail detail;
+            detail.row = row;
+            detail.answers = {{1, 2, 1, 2, 1, 20, 1}, {2, 1, -1, 3, 2, 45, 3}};
+            detail.texts = {{1, u"Коя част на велосипеда спира задното колело?"_s}, {3, u"Кой знак?"_s}};
+            detail.notShown = {3};
+            return detail;
+        }
+        *error = u"няма такъв опит"_s;
+        return std::nullopt;
+    }
 };
 
 class ScriptedDialogs : public ResultsDialogs
@@ -128,6 +147,7 @@ private slots:
     void droppedFoldersAreImported();
     void exportsWriteTheChosenFiles_data();
     void exportsWriteTheChosenFiles();
+    void attemptIsShownQuestionByQuestion();
     void everyControlIsNamedAndReachable();
     void usualShortcuts_data();
     void usualShortcuts();
@@ -212,12 +232,14 @@ void TestResultsWindow::opensTheLastDatabaseAndShowsTheReport()
     QVERIFY(find<QLabel>(u"selectionLabel"_s)->text().contains(u"опити: 4, прекъснати: 1"_s));
 
     // The charts hold the report: five grades, a point per question seen, a bar per question.
-    auto *grades = find<QChartView>(u"gradeChart"_s)->chart();
-    QCOMPARE(grades->series().size(), 1);
-    QCOMPARE(grades->title(), u"Разпределение на оценките"_s);
-    // A line at discrimination 0 and one point for each of the two questions someone saw.
-    QCOMPARE(find<QChartView>(u"scatterChart"_s)->chart()->series().size(), 3);
-    QCOMPARE(find<QChartView>(u"secondsChart"_s)->chart()->series().size(), 1);
+    const Chart &grades = find<ChartView>(u"gradeChart"_s)->chart();
+    QCOMPARE(grades.categories.size(), 5);
+    QCOMPARE(grades.title, u"Разпределение на оценките"_s);
+    // One point for each of the two questions someone saw; a mean and a median bar for each.
+    QCOMPARE(find<ChartView>(u"scatterChart"_s)->chart().points.size(), 2);
+    const Chart &seconds = find<ChartView>(u"secondsChart"_s)->chart();
+    QCOMPARE(seconds.categories, (QStringList{u"1"_s, u"2"_s}));
+    QCOMPARE(seconds.series.size(), 2);
 
     // Sorting by a heading sorts by the value: 95 above 72 above 45.5, the cut-off run last.
     auto *attempts = find<QTableView>(u"attemptsTable"_s);
@@ -414,6 +436,45 @@ void TestResultsWindow::exportsWriteTheChosenFiles()
         QVERIFY(file.read(start.size()) == start);
     }
     QCOMPARE(m_settings->value(u"folders/export"_s).toString(), m_dir->path());
+}
+
+void TestResultsWindow::attemptIsShownQuestionByQuestion()
+{
+    m_settings->setValue(u"report/test"_s, u"KT_VELO7"_s);
+    QVERIFY(m_window->openDatabase(DatabaseChoice{m_database, QString()}));
+    QAction *show = action(u"actionShowAttempt"_s);
+    QVERIFY(!show->isEnabled()); // no attempt chosen yet
+    auto *attempts = find<QTableView>(u"attemptsTable"_s);
+    // Sorted by percentage, highest first: the first row is Мария (95 %), the store's attempt 2.
+    attempts->sortByColumn(4, Qt::DescendingOrder);
+    attempts->setCurrentIndex(attempts->model()->index(0, 0));
+    QVERIFY(show->isEnabled());
+    show->trigger();
+    QCOMPARE(m_backend.attemptsAsked, QList<qint64>{2});
+
+    auto *dialog = m_window->findChild<AttemptDialog *>(u"attemptDialog"_s);
+    QVERIFY(dialog);
+    QVERIFY(dialog->isVisible());
+    QVERIFY(find<QLabel>(u"attemptHeading"_s)->text().contains(u"Мария Иванова, Георгиева, клас 7а, № 12"_s));
+    const QAbstractItemModel *rows = dialog->findChild<QTableView *>(u"attemptTable"_s)->model();
+    QCOMPARE(rows->rowCount(), 3);
+    QCOMPARE(rows->index(0, 4).data().toString(), u"верен"_s);
+    QCOMPARE(rows->index(1, 2).data().toString(), u"1"_s);
+    QCOMPARE(rows->index(1, 4).data().toString(), u"грешен"_s);
+    QCOMPARE(rows->index(1, 7).data().toString(), u"3"_s);
+    QCOMPARE(rows->index(2, 4).data().toString(), u"не е показан"_s);
+
+    // Its printable page, through the dialogs' seam.
+    m_dialogs.exportTo = m_dir->filePath(u"мария"_s);
+    auto *pdf = dialog->findChild<QPushButton *>(u"attemptPdfButton"_s);
+    QVERIFY(pdf && pdf->isEnabled());
+    QTest::mouseClick(pdf, Qt::LeftButton);
+    QCOMPARE(dialog->savedPath(), m_dir->filePath(u"мария.pdf"_s));
+    QVERIFY(m_dialogs.suggested.endsWith(u"KT_VELO7-7а-Мария-Иванова,-Георгиева-2026-03-02.pdf"_s));
+    QFile file(dialog->savedPath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.read(5) == "%PDF-");
+    QVERIFY(m_dialogs.errors.isEmpty());
 }
 
 void TestResultsWindow::everyControlIsNamedAndReachable()

@@ -1,9 +1,9 @@
 // The command line as a teacher uses it: import folders, write the report, wrong uses.
 #include "tools/results/cli/commandline.h"
+#include "config/cp1251.h"
 
 #include <QDir>
 #include <QProcess>
-#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -13,10 +13,9 @@ namespace {
 
 QByteArray Cp1251(const QStringList &lines)
 {
-    QStringEncoder encoder("windows-1251");
     QByteArray bytes;
     for (const QString &line : lines)
-        bytes += encoder.encode(line) + "\r\n";
+        bytes += dlt::EncodeCp1251(line) + "\r\n";
     return bytes;
 }
 
@@ -129,7 +128,7 @@ void TestResultsCli::reportWritesTheSelectionAsCsv()
     const QStringList rows = QString::fromUtf8(bytes.mid(3)).split(u"\r\n"_s);
     QVERIFY(rows.contains(u"Тест,KT_VELO7"_s));
     QVERIFY(rows.contains(u"7а,3,Иван Петров,09.03.2026 09:05:30,67,Добър (4.00),60,3,не,"_s
-                          + QFileInfo(m_lab + u"/pc01/KT_VELO701.CSV"_s).absoluteFilePath()));
+                          + QFileInfo(m_lab + u"/pc01/KT_VELO701.CSV"_s).absoluteFilePath() + u","_s));
     QVERIFY(!QString::fromUtf8(bytes).contains(u"Мария"_s));
     QVERIFY(rows.contains(u"Завършени опити,1"_s));
     QVERIFY(rows.contains(u"Добър (4.00),1"_s));

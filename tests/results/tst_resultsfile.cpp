@@ -1,9 +1,9 @@
 // Reading results files: every kind the test program writes, the pairing of registrations
 // and report blocks, damaged lines, and the content keys that keep an attempt single.
 #include "assess/results.h"
+#include "config/cp1251.h"
 #include "tools/results/core/resultsfile.h"
 
-#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -18,11 +18,10 @@ const QDateTime FileTime(QDate(2026, 3, 10), QTime(12, 0, 0));
 // Windows-1251.
 QByteArray FileOf(const QStringList &lines, QChar separator = u',', QByteArray lineEnd = "\r\n")
 {
-    QStringEncoder encoder("windows-1251");
     QByteArray bytes;
     for (QString line : lines) {
         line.replace(u'|', separator);
-        bytes += encoder.encode(line);
+        bytes += dlt::EncodeCp1251(line);
         bytes += lineEnd;
     }
     return bytes;

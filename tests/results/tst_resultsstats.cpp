@@ -30,6 +30,7 @@
 // Weighted 1, 2, 1, 2: item variances 6/49, 48/49, 12/49, 48/49 (sum 114/49); totals
 // 5 6 5 2 3 1 2, variance 152/49; alpha = 4/3 (1 - 114/152) = 1/3; the standard error is
 // sqrt(152)/7 / 6 * 100 * sqrt(2/3).
+#include "tools/results/core/report.h"
 #include "tools/results/core/statistics.h"
 
 #include <QTest>
@@ -104,6 +105,8 @@ private slots:
     void groupsNeedTwoDifferentResults_data();
     void groupsNeedTwoDifferentResults();
     void classSummary();
+    void classesOrDaysSideBySide_data();
+    void classesOrDaysSideBySide();
     void itemAnalysis();
     void questionNobodySaw();
     void reviewFlagsNameTheReason();
@@ -111,7 +114,7 @@ private slots:
     void easyAndHardQuestionsAreFlagged();
     void kr20WhenWeightsAreEqual();
     void cronbachAlphaWhenWeightsDiffer();
-    void reliabilityOnlyOverQuestionsEveryoneSaw();
+    void reliabilityOverEveryQuestionSeen();
 };
 
 void TestResultsStats::groupsTakeInEveryTieAtTheCut()
@@ -167,6 +170,66 @@ void TestResultsStats::classSummary()
     }
 }
 
+void TestResultsStats::classesOrDaysSideBySide_data()
+{
+    // Each attempt as class, day of March 2026, percentage (-1: interrupted).
+    QTest::addColumn<QList<QVariantList>>("attempts");
+    QTest::addColumn<QStringList>("labels");
+    QTest::addColumn<QList<double>>("means");
+    QTest::addColumn<QList<double>>("deviations");
+    QTest::addColumn<QList<int>>("interrupted");
+
+    // 7а: 80 and 60 (mean 70, deviation 10) and one cut off; 7б: 50; 12а: 90. The grade's
+    // number orders the classes, 7 before 12.
+    QTest::newRow("three classes, in the order of their grades")
+        << QList<QVariantList>{{u"12а"_s, 2, 90.0}, {u"7а"_s, 2, 80.0}, {u"7б"_s, 3, 50.0}, {u"7а"_s, 3, 60.0},
+                               {u"7а"_s, 3, -1.0}}
+        << QStringList{u"7а"_s, u"7б"_s, u"12а"_s} << QList<double>{70, 50, 90} << QList<double>{10, 0, 0}
+        << QList<int>{1, 0, 0};
+    // One class on two days: a test and its retest. 2 March: 40 and 60 (50, 10); 9 March:
+    // 70, 90 and 80 (80, sqrt(200/3)).
+    QTest::newRow("one class on two days")
+        << QList<QVariantList>{{u"7а"_s, 2, 40.0}, {u"7а"_s, 9, 70.0}, {u"7а"_s, 2, 60.0}, {u"7а"_s, 9, 90.0},
+                               {u"7а"_s, 9, 80.0}}
+        << QStringList{u"02.03.2026"_s, u"09.03.2026"_s} << QList<double>{50, 80}
+        << QList<double>{10, std::sqrt(200.0 / 3)} << QList<int>{0, 0};
+    QTest::newRow("one class on one day: nothing beside")
+        << QList<QVariantList>{{u"7а"_s, 2, 40.0}, {u"7а"_s, 2, 60.0}} << QStringList() << QList<double>()
+        << QList<double>() << QList<int>();
+    QList<QVariantList> nine;
+    for (int c = 1; c <= 9; ++c)
+        nine.append({u"%1а"_s.arg(c), 2, 50.0});
+    QTest::newRow("nine classes are too many to set side by side")
+        << nine << QStringList() << QList<double>() << QList<double>() << QList<int>();
+}
+
+void TestResultsStats::classesOrDaysSideBySide()
+{
+    QFETCH(QList<QVariantList>, attempts);
+    QFETCH(QStringList, labels);
+    QFETCH(QList<double>, means);
+    QFETCH(QList<double>, deviations);
+    QFETCH(QList<int>, interrupted);
+    QList<AttemptRow> rows;
+    for (const QVariantList &a : attempts) {
+        AttemptRow row;
+        row.className = a[0].toString();
+        row.started = QDateTime(QDate(2026, 3, a[1].toInt()), QTime(9, 0));
+        if (a[2].toDouble() >= 0)
+            row.percent = a[2].toDouble();
+        row.interrupted = !row.percent;
+        rows.append(row);
+    }
+    const QList<SummaryPart> parts = SummaryParts(rows);
+    QCOMPARE(parts.size(), labels.size());
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        QCOMPARE(parts[i].label, labels[i]);
+        COMPARE_NEAR(parts[i].summary.mean, means[i]);
+        COMPARE_NEAR(parts[i].summary.standardDeviation, deviations[i]);
+        QCOMPARE(parts[i].summary.interrupted, interrupted[i]);
+    }
+}
+
 void TestResultsStats::itemAnalysis()
 {
     const QList<ItemStats> items = AnalyseItems(Attempts({1, 1, 1, 1}), Bank());
@@ -218,7 +281,9 @@ void TestResultsStats::questionNobodySaw()
     QCOMPARE(fifth.choices.size(), 4);
     for (const ChoiceCount &choice : fifth.choices)
         QCOMPARE(choice.count, 0);
-    QVERIFY(fifth.flags.isEmpty());
+    // Nobody saw it: the bank's key is the only one, and the question is listed as not shown.
+    QVERIFY(fifth.choices[1].correct);
+    QCOMPARE(fifth.flags, QStringList{u"не е показван"_s});
 }
 
 void TestResultsStats::reviewFlagsNameTheReason()
@@ -284,18 +349,37 @@ void TestResultsStats::cronbachAlphaWhenWeightsDiffer()
     COMPARE_NEAR(stats.standardError, std::sqrt(152.0) / 7 / 6 * 100 * std::sqrt(2.0 / 3));
 }
 
-void TestResultsStats::reliabilityOnlyOverQuestionsEveryoneSaw()
+void TestResultsStats::reliabilityOverEveryQuestionSeen()
 {
-    // A sixth question that only the first student reached changes nothing.
+    // A sixth question that only A reached, and got right: the other six did not reach it
+    // and score 0 on it, as their percentages count it. Five questions, seven attempts:
+    // p q = (6 + 12 + 12 + 12 + 6)/49 = 48/49; totals 4 4 3 2 2 1 2, sum 18, squares 54,
+    // variance 54/7 - (18/7)^2 = 54/49; KR-20 = 5/4 (1 - 48/54) = 5/36. The percentages on
+    // the five are 20 times the totals: deviation 20 sqrt(54)/7, standard error that times
+    // sqrt(1 - 5/36) = sqrt(31/36).
     QList<ScoredAttempt> attempts = Attempts({1, 1, 1, 1});
     attempts[0].answers.append({6, 1, 1, 1, 1, 5, 1});
     const TestStats stats = Reliability(attempts);
-    COMPARE_NEAR(stats.reliability, -1.0 / 15);
+    QCOMPARE(stats.questions, 5);
+    QCOMPARE(stats.attempts, 7);
+    COMPARE_NEAR(stats.reliability, 5.0 / 36);
+    COMPARE_NEAR(stats.standardError, 20 * std::sqrt(54.0) / 7 * std::sqrt(31.0 / 36));
 
-    // With one question in common there is no reliability.
-    QList<ScoredAttempt> one{{100, {{1, 1, 1, 1, 1, 5, 1}, {2, 1, 1, 1, 1, 5, 1}}}, {0, {{1, 2, -1, 1, 1, 5, 1}}}};
-    QVERIFY(!Reliability(one).reliability);
-    QVERIFY(!Reliability(one).standardError);
+    // Two attempts: the first right on 1 and 2; the second wrong on 1, cut off before 2.
+    // Both questions count: totals 2 and 0 (variance 1), p q = 1/4 each; KR-20 = 2 (1 - 1/2)
+    // = 1 and the standard error 0.
+    QList<ScoredAttempt> two{{100, {{1, 1, 1, 1, 1, 5, 1}, {2, 1, 1, 1, 1, 5, 1}}}, {0, {{1, 2, -1, 1, 1, 5, 1}}}};
+    const TestStats cut = Reliability(two);
+    QCOMPARE(cut.questions, 2);
+    QCOMPARE(cut.attempts, 2);
+    COMPARE_NEAR(cut.reliability, 1.0);
+    COMPARE_NEAR(cut.standardError, 0.0);
+
+    // One question is no test to measure the consistency of.
+    const QList<ScoredAttempt> single{{100, {{1, 1, 1, 1, 1, 5, 1}}}, {0, {{1, 2, -1, 1, 1, 5, 1}}}};
+    QVERIFY(!Reliability(single).reliability);
+    QVERIFY(!Reliability(single).standardError);
+    QCOMPARE(Reliability(single).questions, 1);
 }
 
 QTEST_GUILESS_MAIN(TestResultsStats)

@@ -1,13 +1,13 @@
 // Importing results files into the store and reporting from it: the same cases on an
 // SQLite file and on a real PostgreSQL server that the test starts itself.
 #include "pgserver.h"
+#include "config/cp1251.h"
 #include "tools/results/core/importer.h"
 #include "tools/results/core/report.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
-#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -60,10 +60,9 @@ const Run Ivan2{u"7а"_s, u"3"_s, u"Иван Петров"_s, u"03-11-2026"_s, u
 
 QByteArray Encode(const QStringList &lines, QByteArray lineEnd = "\r\n")
 {
-    QStringEncoder encoder("windows-1251");
     QByteArray bytes;
     for (const QString &line : lines)
-        bytes += encoder.encode(line) + lineEnd;
+        bytes += dlt::EncodeCp1251(line) + lineEnd;
     return bytes;
 }
 
@@ -93,7 +92,8 @@ QString Describe(const Report &report)
                                                    a.percent ? QString::number(*a.percent) : u"-"_s, a.grade,
                                                    a.totalSeconds ? QString::number(*a.totalSeconds) : u"-"_s)
                    .arg(a.questionsReached)
-                   .arg(a.interrupted);
+                   .arg(a.interrupted)
+            + (a.dateFromFile ? u"|file's date"_s : QString());
     }
     const ClassSummary &s = report.summary;
     out << u"summary %1 %2 %3 %4 %5 %6 %7"_s.arg(s.count).arg(s.interrupted).arg(s.mean).arg(s.median)
@@ -109,9 +109,16 @@ QString Describe(const Report &report)
                    .arg(i.unanswered).arg(opt(i.facility), opt(i.discrimination), opt(i.itemRestCorrelation),
                                           opt(i.meanSeconds), opt(i.medianSeconds))
                    .arg(i.answerChanges)
+                   + u" groups %1 over %2"_s.arg(i.groupSeen).arg(i.correlationAttempts)
             << choices.join(u' ') << i.flags.join(u"; "_s);
     }
-    out << u"test %1 %2 %3"_s.arg(report.test.method, opt(report.test.reliability), opt(report.test.standardError));
+    out << u"test %1 %2 %3 on %4 questions, %5 attempts"_s.arg(report.test.method, opt(report.test.reliability),
+                                                            opt(report.test.standardError))
+               .arg(report.test.questions)
+               .arg(report.test.attempts);
+    for (const SummaryPart &part : report.parts)
+        out << u"part %1 %2 %3 %4"_s.arg(part.label).arg(part.summary.count).arg(part.summary.mean)
+                   .arg(part.summary.standardDeviation);
     return out.join(u'\n');
 }
 
@@ -295,10 +302,12 @@ void TestResultsStore::cutOffRunIsKeptAsInterrupted()
     QVERIFY(petar.grade.isEmpty());
     QCOMPARE(petar.questionsReached, 0);
     QCOMPARE(petar.started, QDateTime(QDate(2026, 3, 10), QTime(11, 0)));
+    QVERIFY(!petar.dateFromFile);
     const AttemptRow &maria = report.attempts[1];
     QCOMPARE(maria.name, u"Мария Иванова"_s);
     QVERIFY(!maria.interrupted);
     QCOMPARE(maria.started.date(), QFileInfo(m_files + u"/pc02/KT_VELO700.CSV"_s).lastModified().date());
+    QVERIFY(maria.dateFromFile); // and the report says so
 }
 
 void TestResultsStore::damagedLineIsReportedAndTheRestStored()

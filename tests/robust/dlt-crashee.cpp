@@ -5,6 +5,7 @@
 #include "childrun.h"
 #include "app/mainform.h"
 #include "bank/testbank.h"
+#include "platform/console.h"
 
 #include <QApplication>
 
@@ -37,6 +38,7 @@ int Fail(const char *step)
 
 int main(int argc, char *argv[])
 {
+    dlt::WriteOutputAsIs(); // the test reads "ready\n" as written
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -8,13 +8,13 @@
 //   dlt-systemrun --environment ...  prints its groups, how many arguments Qt would see and
 //                                    its environment after the start
 #include "app/mainform.h"
-#include "childrun.h"
-#include "config/messages.h"
 #include "app/qtplatform.h"
 #include "app/securestart.h"
 #include "app/systemend.h"
 #include "assess/labfiles.h"
 #include "bank/testbank.h"
+#include "childrun.h"
+#include "config/messages.h"
 
 #include <QApplication>
 

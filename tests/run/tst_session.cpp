@@ -2,11 +2,11 @@
 // the screen and the test platform for the disk, the clock and the message boxes.
 #include "session/session.h"
 
-#include "config/messages.h"
 #include "assess/results.h"
 #include "bank/testbank.h"
 #include "config/configfile.h"
 #include "config/cp1251.h"
+#include "config/messages.h"
 #include "tests/app/testplatform.h"
 
 #include <QTest>

@@ -5,11 +5,11 @@
 #include "screencheck.h"
 #include "shippedwindow.h"
 
-#include "ui/paint/boxtext.h"
 #include "assess/score.h"
 #include "config/configfile.h"
-#include "run/display.h"
 #include "layout/layout.h"
+#include "run/display.h"
+#include "ui/paint/boxtext.h"
 #include "ui/textbox.h"
 
 #include <QAbstractButton>

@@ -1,8 +1,8 @@
 // The appearance dialog Cwiat, driven by objectName on the offscreen platform, and the
 // arithmetic of its working copy.
 #include "layout/appearance.h"
-#include "ui/cwiat.h"
 #include "layout/ribbons.h"
+#include "ui/cwiat.h"
 
 #include <QAction>
 #include <QFontInfo>

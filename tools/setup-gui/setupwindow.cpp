@@ -1,11 +1,11 @@
 #include "tools/setup-gui/setupwindow.h"
 
-#include "platform/drive.h"
 #include "assess/labfiles.h"
 #include "bank/textnumber.h"
 #include "config/catalogue.h"
 #include "config/configfile.h"
 #include "config/cp1251.h"
+#include "platform/drive.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -8,6 +8,7 @@
 
 int main(int argc, char *argv[])
 {
+    dlt::WriteOutputAsIs();
     dlt::UseUtf8Console();
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);

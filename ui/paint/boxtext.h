@@ -1,5 +1,15 @@
 // The texts of the window's read-only multi-line boxes.
+//
+// Saves: with the kept glyphs, "Въведи" went from 9.7 to 6.9 million instructions, forward from
+// 4.1 to 3.4 and "Обясни" from 5.3 to 4.0 (with the one-bar-for-nothing-to-scroll change); the
+// start screen's first texts 2.5 million of the start-up; the band-only repaint took forward's
+// p99 from 1.39 to 1.08 ms. Proven equal: tests/app/tst_display (a new text leaves the box as
+// setPlainText does, in every font; no trace of the old text on the screen itself) and
+// tests/x11/tst_xscreen (the X server's screen after each click). Off: DLT_PAINT_CACHES=off
+// (paintcaches.h): SetBoxText is then setPlainText.
 #pragma once
+
+#include "ui/paint/paintcaches.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetrics>
@@ -50,7 +60,9 @@ inline qreal TextHeight(QTextDocument *document)
 inline void SetBoxText(QPlainTextEdit *box, const QString &text)
 {
     QTextDocument *document = box->document();
-    if (box->textCursor().hasSelection()) {
+    if (!PaintCaches::Enabled()) {
+        box->setPlainText(text);
+    } else if (box->textCursor().hasSelection()) {
         document->setPlainText(text); // clears the undo history as it replaces the text
         KeepShapedGlyphs(document);
         box->setTextCursor(QTextCursor(document));

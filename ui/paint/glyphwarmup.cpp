@@ -1,8 +1,8 @@
 #include "ui/paint/glyphwarmup.h"
 
-#include "ui/paint/boxtext.h"
-#include "run/permutationtables.h"
 #include "bank/testbank.h"
+#include "run/permutationtables.h"
+#include "ui/paint/boxtext.h"
 #include "ui/textbox.h"
 
 #include <QAbstractButton>

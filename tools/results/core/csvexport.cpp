@@ -64,12 +64,14 @@ QByteArray ReportCsv(const Report &report)
     out += u"\r\n"_s + Row({Text(u"Опити"_s)});
     out += Row({Text(u"Клас"_s), Text(u"№ в клас"_s), Text(u"Име"_s), Text(u"Дата и час"_s), Text(u"Процент"_s),
                 Text(u"Оценка"_s), Text(u"Време [s]"_s), Text(u"Достигнати въпроси"_s), Text(u"Прекъснат"_s),
-                Text(u"Файл"_s)});
+                Text(u"Файл"_s), Text(u"Дата на файла"_s)});
     for (const AttemptRow &a : report.attempts) {
-        out += Row({Text(a.className), Text(a.numberInClass), Text(a.name),
-                    a.started.isValid() ? a.started.toString(u"dd.MM.yyyy HH:mm:ss"_s) : QString(),
+        // An attempt without a registration line has no date of its own: the file's is told apart.
+        const QString time = a.started.isValid() ? a.started.toString(u"dd.MM.yyyy HH:mm:ss"_s) : QString();
+        out += Row({Text(a.className), Text(a.numberInClass), Text(a.name), a.dateFromFile ? QString() : time,
                     Optional(a.percent, 2), Text(a.grade), a.totalSeconds ? QString::number(*a.totalSeconds) : QString(),
-                    QString::number(a.questionsReached), Text(a.interrupted ? u"да"_s : u"не"_s), Text(a.sourceFile)});
+                    QString::number(a.questionsReached), Text(a.interrupted ? u"да"_s : u"не"_s), Text(a.sourceFile),
+                    a.dateFromFile ? time : QString()});
     }
 
     const ClassSummary &s = report.summary;
@@ -89,7 +91,8 @@ QByteArray ReportCsv(const Report &report)
 
     out += u"\r\n"_s + Row({Text(u"Въпроси"_s)});
     out += Row({Text(u"№ въпрос"_s), Text(u"Текст"_s), Text(u"Тежест"_s), Text(u"Видели"_s), Text(u"Без отговор"_s),
-                Text(u"Дял верни"_s), Text(u"Дискриминация (27 %)"_s), Text(u"Корелация с останалите"_s),
+                Text(u"Дял верни"_s), Text(u"Дискриминация (27 %)"_s), Text(u"Опити в групите"_s),
+                Text(u"Корелация с останалите"_s), Text(u"Опити в корелацията"_s),
                 Text(u"Средно време [s]"_s), Text(u"Медиана на времето [s]"_s), Text(u"Смени на отговора"_s),
                 Text(u"Избрани отговори"_s), Text(u"За преглед"_s)});
     for (const ItemStats &i : report.items) {
@@ -98,7 +101,8 @@ QByteArray ReportCsv(const Report &report)
             choices.append(u"%1%2: %3"_s.arg(c.bankAnswer).arg(c.correct ? u" (верен)"_s : QString()).arg(c.count));
         out += Row({QString::number(i.bankNumber), Text(i.text), Number(i.weight, 3), QString::number(i.seen),
                     QString::number(i.unanswered), Optional(i.facility, 3), Optional(i.discrimination, 3),
-                    Optional(i.itemRestCorrelation, 3), Optional(i.meanSeconds, 1), Optional(i.medianSeconds, 1),
+                    QString::number(i.groupSeen), Optional(i.itemRestCorrelation, 3),
+                    QString::number(i.correlationAttempts), Optional(i.meanSeconds, 1), Optional(i.medianSeconds, 1),
                     QString::number(i.answerChanges), Text(choices.join(u"; "_s)), Text(i.flags.join(u"; "_s))});
     }
 
@@ -106,6 +110,8 @@ QByteArray ReportCsv(const Report &report)
     out += Row({Text(u"Надеждност"_s), Text(report.test.method), Optional(report.test.reliability, 3)});
     out += Row({Text(u"Стандартна грешка на измерването [процентни пункта]"_s), QString(),
                 Optional(report.test.standardError, 2)});
+    out += Row({Text(u"Въпроси в надеждността"_s), QString(), QString::number(report.test.questions)});
+    out += Row({Text(u"Завършени опити в надеждността"_s), QString(), QString::number(report.test.attempts)});
     return out.toUtf8();
 }
 

@@ -1,8 +1,12 @@
 #include "tools/results/core/report.h"
 
+#include "tools/results/core/questionbanks.h"
+
 #include "bank/testbank.h"
 #include "bank/textnumber.h"
 
+#include <QDate>
+#include <QMap>
 #include <QSet>
 
 #include <algorithm>
@@ -27,13 +31,30 @@ bool NumberBefore(const QString &a, const QString &b)
     return a < b;
 }
 
+// "5а" before "12б": by the grade's number, then as text.
+bool ClassBefore(const QString &a, const QString &b)
+{
+    const auto grade = [](const QString &name) {
+        qsizetype digits = 0;
+        while (digits < name.size() && name[digits].isDigit())
+            ++digits;
+        return digits > 0 ? name.left(digits).toInt() : -1;
+    };
+    const int ga = grade(a), gb = grade(b);
+    if (ga != gb && ga >= 0 && gb >= 0)
+        return ga < gb;
+    return a < b;
+}
+
 } // namespace
 
 QList<QuestionInfo> BankQuestions(const QString &testCode)
 {
-    const dlt::TestBank &bank = dlt::BuiltinBank();
-    if (testCode.isEmpty() || bank.metadataRow(3).trimmed().toUpper() != testCode.toUpper())
+    // The built-in test, or one opened with --bank (questionbanks.h).
+    const dlt::TestBank *found = QuestionBankFor(testCode);
+    if (!found)
         return {};
+    const dlt::TestBank &bank = *found;
     QList<QuestionInfo> questions;
     for (int q = 1; q <= bank.questionCount(); ++q) {
         QuestionInfo info;
@@ -89,6 +110,50 @@ void SortAttempts(QList<AttemptRow> &attempts)
     attempts = std::move(sorted);
 }
 
+QList<SummaryPart> SummaryParts(const QList<AttemptRow> &attempts)
+{
+    QMap<QString, QList<AttemptRow>> byClass;
+    QMap<QDate, QList<AttemptRow>> byDay;
+    for (const AttemptRow &row : attempts) {
+        byClass[row.className].append(row);
+        byDay[row.started.date()].append(row);
+    }
+    QList<SummaryPart> parts;
+    if (byClass.size() >= 2 && byClass.size() <= MaxSummaryParts) {
+        QStringList names = byClass.keys();
+        std::sort(names.begin(), names.end(), ClassBefore);
+        for (const QString &name : std::as_const(names))
+            parts.append({name, Summarise(byClass.value(name))});
+    } else if (byClass.size() == 1 && byDay.size() >= 2 && byDay.size() <= MaxSummaryParts) {
+        for (auto it = byDay.cbegin(); it != byDay.cend(); ++it)
+            parts.append({it.key().toString(u"dd.MM.yyyy"_s), Summarise(it.value())});
+    }
+    return parts;
+}
+
+std::optional<AttemptDetail> buildAttemptDetail(const ResultsStore &store, qint64 id, QString *error)
+{
+    std::optional<StoredAttempt> stored = store.attempt(id, error);
+    if (!stored)
+        return std::nullopt;
+    AttemptDetail detail;
+    detail.row = std::move(stored->row);
+    detail.choiceOrder = stored->choiceOrder;
+    QSet<int> shown;
+    for (const AnswerRecord &a : std::as_const(stored->answers)) {
+        detail.answers.append({a.bankNumber, a.entered, a.validity, a.correctAnswer, a.weight, a.seconds, a.selections});
+        shown.insert(a.bankNumber);
+    }
+    std::sort(detail.answers.begin(), detail.answers.end(),
+              [](const AttemptAnswer &a, const AttemptAnswer &b) { return a.bankNumber < b.bankNumber; });
+    for (const QuestionInfo &info : BankQuestions(detail.row.testCode)) {
+        detail.texts.insert(info.bankNumber, info.text);
+        if (!shown.contains(info.bankNumber))
+            detail.notShown.append(info.bankNumber);
+    }
+    return detail;
+}
+
 Report buildReport(const ResultsStore &store, const ReportFilter &filter, QString *error)
 {
     Report report;
@@ -108,19 +173,33 @@ Report buildReport(const ResultsStore &store, const ReportFilter &filter, QStrin
         return AttemptBefore(a.row, a.startedText, b.row, b.startedText);
     });
     QList<ScoredAttempt> scored;
+    QMap<qsizetype, int> orderLengths; // how many registrations of the test drew an order of so many answers
     report.attempts.reserve(stored->size());
     for (StoredAttempt &attempt : *stored) {
+        if (!testCode.isEmpty() && attempt.row.testCode == testCode && !attempt.choiceOrder.isEmpty())
+            ++orderLengths[attempt.choiceOrder.size()];
         if (!testCode.isEmpty() && attempt.row.testCode == testCode && attempt.row.percent)
             scored.append(ScoredAttempt{*attempt.row.percent, std::move(attempt.answers)});
         report.attempts.append(std::move(attempt.row));
     }
     report.summary = Summarise(report.attempts);
+    report.parts = SummaryParts(report.attempts);
 
     if (!testCode.isEmpty()) {
         QList<QuestionInfo> questions = BankQuestions(testCode);
+        // The test's number of answers is what its runs drew orders of; the bank compiled in
+        // says it only when no registration line does.
+        int choiceCount = questions.isEmpty() ? 0 : questions.first().choiceCount;
+        int mostOrders = 0;
+        for (auto it = orderLengths.cbegin(); it != orderLengths.cend(); ++it) {
+            if (it.value() > mostOrders) {
+                mostOrders = it.value();
+                choiceCount = int(it.key());
+            }
+        }
         const std::optional<QList<int>> known = store.questionsOf(testCode, error);
         if (!known)
-            return Report{filter, {}, {}, {}, {}};
+            return Report{filter, {}, {}, {}, {}, {}};
         QSet<int> listed;
         for (const QuestionInfo &info : std::as_const(questions))
             listed.insert(info.bankNumber);
@@ -128,6 +207,8 @@ Report buildReport(const ResultsStore &store, const ReportFilter &filter, QStrin
             if (!listed.contains(number))
                 questions.append(QuestionInfo{number, {}, {}, 0, {}});
         }
+        for (QuestionInfo &info : questions)
+            info.choiceCount = choiceCount;
         report.items = AnalyseItems(scored, questions);
         report.test = Reliability(scored);
     }

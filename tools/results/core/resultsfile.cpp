@@ -1,12 +1,12 @@
 #include "tools/results/core/resultsfile.h"
 
+#include "config/cp1251.h"
 #include "config/fileerrors.h"
 
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QStringDecoder>
 
 using namespace Qt::StringLiterals;
 
@@ -270,12 +270,7 @@ QString ReadIssue::text() const
 ReadResult readResults(QByteArrayView bytes, const QString &fileName, const QDateTime &fileTime)
 {
     ReadResult result;
-    QStringDecoder decoder("windows-1251", QStringConverter::Flag::Stateless);
-    const QString text = decoder.decode(bytes);
-    if (!decoder.isValid()) {
-        result.issues.append({fileName, 0, u"кодовата таблица Windows-1251 липсва в тази инсталация на Qt"_s});
-        return result;
-    }
+    const QString text = DecodeCp1251(bytes);
 
     Pairing pairing(fileName, fileTime);
     QList<ReadIssue> unreadable;

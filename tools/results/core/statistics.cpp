@@ -31,6 +31,12 @@ std::optional<T> MostCommon(const QList<T> &values)
     return best;
 }
 
+// "1 ред", "3 реда": the lines of the files that say one thing.
+QString Lines(int count)
+{
+    return count == 1 ? u"1 ред"_s : u"%1 реда"_s.arg(count);
+}
+
 // The grade's mark from a text such as "Добър (4.00)".
 std::optional<double> GradeMark(const QString &grade)
 {
@@ -40,6 +46,51 @@ std::optional<double> GradeMark(const QString &grade)
         return std::nullopt;
     return match.captured(1).toDouble();
 }
+
+// Every finished attempt against every question one of them saw: the table the reliability
+// and the item-rest correlations share.
+struct ScoreTable
+{
+    QList<int> questions;                 // bank numbers, ascending
+    QList<double> weights;                // by question
+    QList<QList<double>> scores;          // scores[j][i]: question j's weighted score in attempt i
+    bool equalWeights = true;
+
+    explicit ScoreTable(const QList<ScoredAttempt> &attempts)
+    {
+        QMap<int, QList<double>> lineWeights;
+        for (const ScoredAttempt &attempt : attempts)
+            for (const AnswerRecord &answer : attempt.answers)
+                lineWeights[answer.bankNumber].append(answer.weight);
+        for (auto it = lineWeights.cbegin(); it != lineWeights.cend(); ++it) {
+            questions.append(it.key());
+            weights.append(*MostCommon(it.value()));
+        }
+        for (double w : std::as_const(weights))
+            equalWeights = equalWeights && w == weights.first();
+        const qsizetype n = attempts.size();
+        scores = QList<QList<double>>(questions.size(), QList<double>(n, 0));
+        for (qsizetype i = 0; i < n; ++i) {
+            for (const AnswerRecord &answer : attempts[i].answers) {
+                const qsizetype j = indexOf(answer.bankNumber);
+                if (answer.correct())
+                    scores[j][i] = weights[j];
+            }
+        }
+    }
+
+    qsizetype indexOf(int bankNumber) const
+    {
+        const auto at = std::lower_bound(questions.cbegin(), questions.cend(), bankNumber);
+        return at != questions.cend() && *at == bankNumber ? at - questions.cbegin() : -1;
+    }
+
+    // What the reliability adds up: right answers for KR-20, weighted scores for alpha.
+    double unit(qsizetype j, qsizetype i) const
+    {
+        return equalWeights ? (scores[j][i] > 0 ? 1 : 0) : scores[j][i];
+    }
+};
 
 } // namespace
 
@@ -173,17 +224,12 @@ QList<ItemStats> AnalyseItems(const QList<ScoredAttempt> &attempts, const QList<
         percents.append(attempt.percent);
     const Groups groups = UpperLowerGroups(percents);
 
-    // Each attempt's weights in all, and of its right answers, for the rest scores.
-    QList<double> weightSeen, weightRight;
-    for (const ScoredAttempt &attempt : attempts) {
-        double seen = 0, right = 0;
-        for (const AnswerRecord &answer : attempt.answers) {
-            seen += answer.weight;
-            right += answer.correct() ? answer.weight : 0;
-        }
-        weightSeen.append(seen);
-        weightRight.append(right);
-    }
+    // Each attempt's weighted score on the whole table, for the rest scores.
+    const ScoreTable table(attempts);
+    QList<double> totals(attempts.size(), 0);
+    for (qsizetype j = 0; j < table.questions.size(); ++j)
+        for (qsizetype i = 0; i < attempts.size(); ++i)
+            totals[i] += table.scores[j][i];
 
     QList<ItemStats> items;
     for (const QuestionInfo &info : std::as_const(universe)) {
@@ -192,8 +238,8 @@ QList<ItemStats> AnalyseItems(const QList<ScoredAttempt> &attempts, const QList<
         item.text = info.text;
 
         QList<AnswerRecord> seenAnswers;
-        QList<double> seconds, itemScores, restScores, lineWeights;
-        QList<int> correctAnswers;
+        QList<double> seconds, lineWeights;
+        QMap<int, int> keys; // the correct answer as the lines record it, with how many lines say so
         int right = 0, upperSeen = 0, upperRight = 0, lowerSeen = 0, lowerRight = 0;
         for (qsizetype i = 0; i < attempts.size(); ++i) {
             const auto found = std::find_if(attempts[i].answers.cbegin(), attempts[i].answers.cend(),
@@ -204,7 +250,7 @@ QList<ItemStats> AnalyseItems(const QList<ScoredAttempt> &attempts, const QList<
             seenAnswers.append(answer);
             seconds.append(answer.seconds);
             lineWeights.append(answer.weight);
-            correctAnswers.append(answer.correctAnswer);
+            ++keys[answer.correctAnswer];
             right += answer.correct() ? 1 : 0;
             item.unanswered += answer.entered == 0 ? 1 : 0;
             item.answerChanges += std::max(0, answer.selections - 1);
@@ -216,12 +262,6 @@ QList<ItemStats> AnalyseItems(const QList<ScoredAttempt> &attempts, const QList<
                 ++lowerSeen;
                 lowerRight += answer.correct() ? 1 : 0;
             }
-            const double restSeen = weightSeen[i] - answer.weight;
-            if (restSeen > 0) {
-                const double restRight = weightRight[i] - (answer.correct() ? answer.weight : 0);
-                itemScores.append(answer.correct() ? 1 : 0);
-                restScores.append(100 * restRight / restSeen);
-            }
         }
         item.seen = int(seenAnswers.size());
         item.weight = item.seen > 0 ? *MostCommon(lineWeights) : info.weight.value_or(1);
@@ -230,12 +270,27 @@ QList<ItemStats> AnalyseItems(const QList<ScoredAttempt> &attempts, const QList<
             item.meanSeconds = Mean(seconds);
             item.medianSeconds = Median(seconds);
         }
-        if (upperSeen > 0 && lowerSeen > 0)
+        if (upperSeen > 0 && lowerSeen > 0) {
             item.discrimination = double(upperRight) / upperSeen - double(lowerRight) / lowerSeen;
-        item.itemRestCorrelation = Pearson(itemScores, restScores);
+            item.groupSeen = upperSeen + lowerSeen;
+        }
+        if (const qsizetype j = table.indexOf(info.bankNumber); j >= 0) {
+            QList<double> itemScores(attempts.size()), restScores(attempts.size());
+            for (qsizetype i = 0; i < attempts.size(); ++i) {
+                itemScores[i] = table.scores[j][i] > 0 ? 1 : 0;
+                restScores[i] = totals[i] - table.scores[j][i];
+            }
+            item.itemRestCorrelation = Pearson(itemScores, restScores);
+            if (item.itemRestCorrelation)
+                item.correlationAttempts = int(attempts.size());
+        }
 
-        // Every answer of the bank, also those nobody chose.
-        const std::optional<int> correct = info.correctAnswer ? info.correctAnswer : MostCommon(correctAnswers);
+        // The files' key: every answer some line records as the right one. The bank compiled in
+        // speaks only for a question nobody saw.
+        QList<int> correctRows = keys.keys();
+        if (correctRows.isEmpty() && info.correctAnswer)
+            correctRows.append(*info.correctAnswer);
+        // Every answer of the test, also those nobody chose.
         int choiceCount = info.choiceCount;
         if (choiceCount <= 0) {
             for (const AnswerRecord &answer : std::as_const(seenAnswers))
@@ -244,13 +299,28 @@ QList<ItemStats> AnalyseItems(const QList<ScoredAttempt> &attempts, const QList<
         for (int row = 1; row <= choiceCount; ++row) {
             ChoiceCount choice;
             choice.bankAnswer = row;
-            choice.correct = correct && *correct == row;
+            choice.correct = correctRows.contains(row);
             for (const AnswerRecord &answer : std::as_const(seenAnswers))
                 choice.count += answer.entered == row ? 1 : 0;
             item.choices.append(choice);
         }
 
         // Reasons for review.
+        if (item.seen == 0)
+            item.flags.append(u"не е показван"_s);
+        if (keys.size() > 1) {
+            QStringList told;
+            for (auto it = keys.cbegin(); it != keys.cend(); ++it)
+                told << u"%1 (%2)"_s.arg(it.key()).arg(Lines(it.value()));
+            item.flags.append(u"файловете записват различни верни отговори: %1"_s.arg(told.join(u", "_s)));
+        }
+        if (!keys.isEmpty() && info.correctAnswer && !(keys.size() == 1 && keys.firstKey() == *info.correctAnswer)) {
+            QStringList told;
+            for (auto it = keys.cbegin(); it != keys.cend(); ++it)
+                told << QString::number(it.key());
+            item.flags.append(u"в банката на dlt-results верният отговор е %1, а файловете записват %2"_s.arg(
+                *info.correctAnswer).arg(told.join(u" и "_s)));
+        }
         if (item.facility && *item.facility >= EasyFacility)
             item.flags.append(u"почти всички отговарят вярно"_s);
         if (item.facility && *item.facility <= HardFacility)
@@ -264,11 +334,9 @@ QList<ItemStats> AnalyseItems(const QList<ScoredAttempt> &attempts, const QList<
             item.flags.append(u"слаба дискриминация"_s);
         if (item.seen > 0 && double(item.unanswered) / item.seen >= OftenUnanswered)
             item.flags.append(u"често остава без отговор"_s);
-        int correctCount = 0;
-        for (const ChoiceCount &choice : std::as_const(item.choices))
-            correctCount += choice.correct ? choice.count : 0;
+        const int correctCount = right;
         for (const ChoiceCount &choice : std::as_const(item.choices)) {
-            if (choice.correct || item.seen == 0 || !correct)
+            if (choice.correct || item.seen == 0 || correctRows.isEmpty())
                 continue;
             if (choice.count == 0)
                 item.flags.append(u"никой не е избрал грешния отговор %1"_s.arg(choice.bankAnswer));
@@ -283,63 +351,35 @@ QList<ItemStats> AnalyseItems(const QList<ScoredAttempt> &attempts, const QList<
 TestStats Reliability(const QList<ScoredAttempt> &attempts)
 {
     TestStats stats;
-    stats.method = u"KR-20"_s;
-    if (attempts.size() < 2)
-        return stats;
-
-    // The questions every attempt saw, with the weight each was scored with.
-    QMap<int, int> seenBy;
-    for (const ScoredAttempt &attempt : attempts) {
-        for (const AnswerRecord &answer : attempt.answers)
-            ++seenBy[answer.bankNumber];
-    }
-    QList<int> common;
-    for (auto it = seenBy.cbegin(); it != seenBy.cend(); ++it) {
-        if (it.value() == attempts.size())
-            common.append(it.key());
-    }
-    const qsizetype k = common.size();
+    const ScoreTable table(attempts);
+    stats.method = table.equalWeights ? u"KR-20"_s : u"Cronbach alpha"_s;
+    const qsizetype k = table.questions.size();
     const qsizetype n = attempts.size();
-    // scores[j][i]: question j's weighted score in attempt i; weights[j][i] its weight.
-    QList<QList<double>> scores(k, QList<double>(n, 0)), weights(k, QList<double>(n, 0));
-    bool equalWeights = true;
-    double firstWeight = -1;
-    for (qsizetype i = 0; i < n; ++i) {
-        for (const AnswerRecord &answer : attempts[i].answers) {
-            const qsizetype j = common.indexOf(answer.bankNumber);
-            if (j < 0)
-                continue;
-            scores[j][i] = answer.correct() ? answer.weight : 0;
-            weights[j][i] = answer.weight;
-            if (firstWeight < 0)
-                firstWeight = answer.weight;
-            equalWeights = equalWeights && answer.weight == firstWeight;
-        }
-    }
-    stats.method = equalWeights ? u"KR-20"_s : u"Cronbach alpha"_s;
-    if (k < 2)
+    stats.questions = int(k);
+    stats.attempts = int(n);
+    if (n < 2 || k < 2)
         return stats;
 
+    double allWeights = 0;
+    for (double w : table.weights)
+        allWeights += w;
     QList<double> totals(n, 0), totalPercents(n, 0);
     for (qsizetype i = 0; i < n; ++i) {
-        double weight = 0;
         for (qsizetype j = 0; j < k; ++j) {
-            // KR-20 counts right answers; alpha adds the weighted scores.
-            totals[i] += equalWeights ? (scores[j][i] > 0 ? 1 : 0) : scores[j][i];
-            totalPercents[i] += scores[j][i];
-            weight += weights[j][i];
+            totals[i] += table.unit(j, i);
+            totalPercents[i] += table.scores[j][i];
         }
-        totalPercents[i] = weight > 0 ? 100 * totalPercents[i] / weight : 0;
+        totalPercents[i] = allWeights > 0 ? 100 * totalPercents[i] / allWeights : 0;
     }
     const double totalDeviation = PopulationDeviation(totals);
     const double totalVariance = totalDeviation * totalDeviation;
     if (totalVariance < 1e-12)
         return stats;
     double itemVariances = 0;
+    QList<double> column(n);
     for (qsizetype j = 0; j < k; ++j) {
-        QList<double> column(n);
         for (qsizetype i = 0; i < n; ++i)
-            column[i] = equalWeights ? (scores[j][i] > 0 ? 1 : 0) : scores[j][i];
+            column[i] = table.unit(j, i);
         const double deviation = PopulationDeviation(column); // for 0/1 scores this is p q
         itemVariances += deviation * deviation;
     }

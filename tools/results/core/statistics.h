@@ -11,14 +11,22 @@
 //   cuts meet (too few different results, or fewer than 2 attempts) there are no groups.
 // - Facility: the share right among the attempts that saw the question. Discrimination: the
 //   upper group's facility minus the lower group's, each among its members who saw it.
-// - Item-rest correlation: Pearson's r, over the attempts that saw the question, between
-//   the question's score (1 right, 0 not) and the rest, the attempt's weighted percentage on
-//   its other questions.
-// - Reliability over the questions that every finished attempt saw (at least 2, and at
-//   least 2 attempts): KR-20 when their weights are all equal, otherwise Cronbach's alpha
-//   on the weighted scores. The standard error of measurement is the standard deviation
-//   of the percentage on those questions times the square root of 1 - reliability (of 1
-//   when the reliability is below 0).
+// - The score table behind the reliability and the item-rest correlation: every finished
+//   attempt against every question that at least one finished attempt saw. A question an
+//   attempt did not reach (or whose line could not be read) counts as not answered right,
+//   as the run's own percentage counts it; a question's weight is the one its lines give
+//   most often.
+// - Item-rest correlation: Pearson's r, over the finished attempts, between the question's
+//   score (1 right, 0 not) and the rest, the attempt's weighted score on the table's other
+//   questions.
+// - Reliability over that table (at least 2 questions and 2 attempts): KR-20 when the
+//   weights are all equal, otherwise Cronbach's alpha on the weighted scores. The standard
+//   error of measurement is the standard deviation of the percentage on the table's
+//   questions times the square root of 1 - reliability (of 1 when the reliability is below 0).
+// - The correct answer is the one the files record; the bank compiled in is read only for a
+//   question nobody saw, and where it disagrees with the files the question says so.
+// - A question's answers are the test's: QuestionInfo::choiceCount of them, each listed
+//   whether anyone chose it or not.
 #pragma once
 
 #include "tools/results/core/reportmodel.h"
@@ -37,8 +45,8 @@ struct QuestionInfo
     int bankNumber = 0;
     QString text;
     std::optional<double> weight;
-    int choiceCount = 0;                 // 0: as many as the answers chosen show
-    std::optional<int> correctAnswer;
+    int choiceCount = 0;                 // the test's answers per question; 0: as many as the lines show
+    std::optional<int> correctAnswer;    // the bank compiled in: compared with the files' key
 };
 
 // A finished attempt as the item analysis takes it.

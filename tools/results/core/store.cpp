@@ -426,10 +426,59 @@ std::optional<StoreOutcome> ResultsStore::store(const AttemptRecord &attempt, co
     return outcome;
 }
 
+namespace {
+
+// The columns StoredAttemptOf reads, in its order.
+constexpr auto AttemptColumns = "id, test_code, class_name, number_in_class, name, started, interrupted, percent, grade, "
+                                "total_seconds, questions_reached, source_file, answers, registered, choice_order";
+
+StoredAttempt StoredAttemptOf(const QSqlQuery &query)
+{
+    StoredAttempt a;
+    AttemptRow &row = a.row;
+    row.id = query.value(0).toLongLong();
+    row.testCode = query.value(1).toString();
+    row.className = query.value(2).toString();
+    row.numberInClass = query.value(3).toString();
+    row.name = query.value(4).toString();
+    a.startedText = query.value(5).toString();
+    row.started = StoredTime(a.startedText);
+    row.interrupted = query.value(6).toInt() != 0;
+    const QVariant percent = query.value(7);
+    if (!percent.isNull())
+        row.percent = percent.toDouble();
+    row.grade = query.value(8).toString();
+    const QVariant total = query.value(9);
+    if (!total.isNull())
+        row.totalSeconds = total.toInt();
+    row.questionsReached = query.value(10).toInt();
+    row.sourceFile = query.value(11).toString();
+    a.answers = UnpackAnswers(query.value(12).toString());
+    row.dateFromFile = query.value(13).toInt() == 0;
+    a.choiceOrder = query.value(14).toString();
+    return a;
+}
+
+} // namespace
+
+std::optional<StoredAttempt> ResultsStore::attempt(qint64 id, QString *error) const
+{
+    QSqlQuery query(database());
+    query.setForwardOnly(true);
+    if (!query.prepare(u"SELECT %1 FROM attempts WHERE id = ?"_s.arg(QLatin1StringView(AttemptColumns)))) {
+        if (error)
+            *error = SqlError(query.lastError());
+        return std::nullopt;
+    }
+    query.addBindValue(id);
+    if (!Run(query, error) || !query.next())
+        return std::nullopt;
+    return StoredAttemptOf(query);
+}
+
 std::optional<QList<StoredAttempt>> ResultsStore::attempts(const ReportFilter &filter, QString *error) const
 {
-    QString sql = u"SELECT id, test_code, class_name, number_in_class, name, started, interrupted, percent, grade, "
-                   "total_seconds, questions_reached, source_file, answers FROM attempts WHERE 1 = 1"_s;
+    QString sql = u"SELECT %1 FROM attempts WHERE 1 = 1"_s.arg(QLatin1StringView(AttemptColumns));
     QVariantList values;
     if (!filter.testCode.isEmpty()) {
         sql += u" AND test_code = ?"_s;
@@ -464,29 +513,8 @@ std::optional<QList<StoredAttempt>> ResultsStore::attempts(const ReportFilter &f
         return std::nullopt;
 
     QList<StoredAttempt> attempts;
-    while (query.next()) {
-        StoredAttempt a;
-        AttemptRow &row = a.row;
-        row.id = query.value(0).toLongLong();
-        row.testCode = query.value(1).toString();
-        row.className = query.value(2).toString();
-        row.numberInClass = query.value(3).toString();
-        row.name = query.value(4).toString();
-        a.startedText = query.value(5).toString();
-        row.started = StoredTime(a.startedText);
-        row.interrupted = query.value(6).toInt() != 0;
-        const QVariant percent = query.value(7);
-        if (!percent.isNull())
-            row.percent = percent.toDouble();
-        row.grade = query.value(8).toString();
-        const QVariant total = query.value(9);
-        if (!total.isNull())
-            row.totalSeconds = total.toInt();
-        row.questionsReached = query.value(10).toInt();
-        row.sourceFile = query.value(11).toString();
-        a.answers = UnpackAnswers(query.value(12).toString());
-        attempts.append(std::move(a));
-    }
+    while (query.next())
+        attempts.append(StoredAttemptOf(query));
     if (query.lastError().isValid()) {
         if (error)
             *error = SqlError(query.lastError());

@@ -34,6 +34,7 @@ struct StoredAttempt
     AttemptRow row;
     QList<AnswerRecord> answers;
     QString startedText;   // the time as stored, "yyyy-MM-ddTHH:mm:ss", which sorts as text
+    QString choiceOrder;   // the registration's order of the answers ("2134"); empty without one
 };
 
 class ResultsStore
@@ -59,6 +60,9 @@ public:
 
     // The attempts of a selection, in no particular order; nothing on a database error.
     std::optional<QList<StoredAttempt>> attempts(const ReportFilter &filter, QString *error) const;
+    // One stored attempt by its key; nothing when there is none or on a database error (then
+    // with error set).
+    std::optional<StoredAttempt> attempt(qint64 id, QString *error) const;
     // Every bank number stored for a test, whatever the selection.
     std::optional<QList<int>> questionsOf(const QString &testCode, QString *error) const;
     // The tests and the classes stored, sorted.

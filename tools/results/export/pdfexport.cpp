@@ -1,26 +1,25 @@
-// The printable report: a text document of headings, tables and charts, laid out on A4 pages
-// and painted into a PDF. The charts are objects of the document, so they keep their place in
-// the text and are drawn as vectors; the page foot carries the test and the page number.
+// The printable report: headings, paragraphs, tables and charts laid out on A4 pages and
+// painted into a PDF. The pages are laid out first, as a list of what each one shows, so
+// that every page's foot can say how many pages there are; then each page is painted once.
+// Tables are laid out row by row here rather than by a text document: a school year's
+// attempts are ten thousand rows, and a document lays out and draws such a table in a time
+// that grows with the square of its pages.
 #include "tools/results/core/exports.h"
 #include "tools/results/export/reportcharts.h"
 #include "tools/results/export/reporttables.h"
 #include "config/fileerrors.h"
 
-#include <QAbstractTextDocumentLayout>
-#include <QApplication>
-#include <QChart>
 #include <QDateTime>
-#include <QImage>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QHash>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextDocument>
-#include <QTextObjectInterface>
-#include <QTextTable>
 
-#include <memory>
+#include <algorithm>
+#include <cmath>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -28,38 +27,74 @@ namespace dlt::results {
 
 namespace {
 
-// Layout happens in pixels of this many dots per inch; the painter scales them to the PDF.
-constexpr qreal LayoutDpi = 96;
-constexpr int ChartObjectType = QTextFormat::UserObject + 1;
-constexpr int ChartKindProperty = QTextFormat::UserProperty + 1;
-const QSizeF ChartSize(640, 320); // design size of a chart, in layout pixels
+// The layout's unit is the point: the painter is scaled from the writer's dots to points, and
+// a font's pixel size is then its size in points.
+constexpr qreal PointsPerInch = 72;
+constexpr qreal FootHeight = 13.5;          // under the text, for the page foot
+constexpr qreal CellPadding = 2.5;
+constexpr qreal GridWidth = 0.5;
+const QSizeF ChartSize(480, 240);           // a chart on the page, in points
+const QColor GridColour(0x88, 0x88, 0x88);
+const QColor HeadingCell(0xe4, 0xe9, 0xf0);
 
-// Draws the charts where the document holds a chart object.
-class ChartObject : public QObject, public QTextObjectInterface
+enum FontRole { Body, CellHeading, Title, Section, Subsection, Foot, FontRoles };
+
+QFont MakeFont(int points, bool bold)
 {
-    Q_OBJECT
-    Q_INTERFACES(QTextObjectInterface)
+    QFont font(u"DejaVu Sans"_s);
+    font.setPixelSize(points);
+    font.setBold(bold);
+    return font;
+}
 
+// A font with its measures; the widths and wrapped heights of texts already measured are
+// kept, since a long table repeats the same grades, classes and numbers row after row.
+class MeasuredFont
+{
 public:
-    explicit ChartObject(const Report &report) : m_report(report) {}
+    explicit MeasuredFont(const QFont &font) : m_font(font), m_metrics(font) {}
 
-    QSizeF intrinsicSize(QTextDocument *, int, const QTextFormat &) override { return ChartSize; }
+    const QFont &font() const { return m_font; }
+    double lineHeight() const { return m_metrics.height(); }
+    double ascent() const { return m_metrics.ascent(); }
 
-    void drawObject(QPainter *painter, const QRectF &rect, QTextDocument *, int, const QTextFormat &format) override
+    double width(const QString &text)
     {
-        const auto kind = ChartKind(format.property(ChartKindProperty).toInt());
-        std::unique_ptr<QChart> chart(MakeChart(kind, m_report));
-        RenderChart(chart.get(), painter, rect, ChartSize);
+        auto found = m_widths.constFind(text);
+        if (found != m_widths.constEnd())
+            return *found;
+        return *m_widths.insert(text, m_metrics.horizontalAdvance(text));
+    }
+
+    // The height text takes wrapped at width.
+    double height(const QString &text, double width)
+    {
+        if (this->width(text) <= width)
+            return lineHeight();
+        const QString key = QString::number(qRound(width * 10)) + u'|' + text;
+        auto found = m_heights.constFind(key);
+        if (found != m_heights.constEnd())
+            return *found;
+        const QRectF box = m_metrics.boundingRect(QRectF(0, 0, width, 1e6), Qt::TextWordWrap | Qt::AlignLeft, text);
+        return *m_heights.insert(key, std::max(lineHeight(), box.height()));
     }
 
 private:
-    const Report &m_report;
+    QFont m_font;
+    QFontMetricsF m_metrics;
+    QHash<QString, double> m_widths, m_heights;
 };
 
-QString Escaped(const QString &text)
+// One thing a page shows.
+struct Mark
 {
-    return text.toHtmlEscaped();
-}
+    enum Kind { Line, WrappedText, Fill, Rule, Chart } kind = Line;
+    QRectF rect;          // a text's box, a fill's area, a rule from its top left to bottom right
+    QString text;
+    FontRole font = Body;
+    Qt::Alignment align = Qt::AlignLeft;
+    ChartKind chart = ChartKind::GradeDistribution;
+};
 
 // How much of a table's width a column takes, by what it holds, and never less than the
 // longest word of its heading needs.
@@ -80,81 +115,164 @@ double WidthWeight(const TableColumn &column)
     return std::max(weight, longestWord / 4.8);
 }
 
-// The printed columns' shares of the page's width, for the table's format.
-QList<QTextLength> ColumnWidths(const ReportTable &table)
+// The pages as they are laid out: what each shows, top down.
+class Pages
 {
-    double total = 0;
-    for (const TableColumn &c : table.columns)
-        if (c.printed)
-            total += WidthWeight(c);
-    QList<QTextLength> widths;
-    for (const TableColumn &c : table.columns)
-        if (c.printed)
-            widths.append(QTextLength(QTextLength::PercentageLength, 100 * WidthWeight(c) / total));
-    return widths;
-}
-
-// A table's printed columns, its heading row repeated on every page it spans. Built through
-// the cursor, cell by cell in order: the HTML importer takes time that grows with the square
-// of a long table's rows.
-void InsertTable(QTextCursor &cursor, const ReportTable &table, const QString &emptyText, const QFont &font)
-{
-    cursor.insertBlock(QTextBlockFormat());
-    if (table.rows.isEmpty()) {
-        cursor.insertText(emptyText);
-        return;
+public:
+    explicit Pages(const QSizeF &page)
+        : m_page(page)
+    {
+        const std::pair<int, bool> fonts[FontRoles] = {{8, false}, {7, true}, {16, true}, {12, true}, {10, true}, {7, false}};
+        for (const auto &[points, bold] : fonts)
+            m_fonts.emplace_back(MakeFont(points, bold));
+        m_pages.append(QList<Mark>());
     }
-    QList<int> printed;
-    for (int c = 0; c < table.columns.size(); ++c)
-        if (table.columns[c].printed)
-            printed << c;
 
-    QTextTableFormat format;
-    format.setHeaderRowCount(1);
-    format.setBorder(1);
-    format.setBorderCollapse(true); // one grid line between cells
-    format.setBorderBrush(QColor(0x88, 0x88, 0x88));
-    format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-    format.setCellSpacing(0);
-    format.setCellPadding(3);
-    format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
-    format.setColumnWidthConstraints(ColumnWidths(table));
-    QTextTable *t = cursor.insertTable(int(table.rows.size()) + 1, int(printed.size()), format);
+    MeasuredFont &font(FontRole role) { return m_fonts[role]; }
+    const QList<QList<Mark>> &pages() const { return m_pages; }
+    double width() const { return m_page.width(); }
 
-    QTextCharFormat heading;
-    QFont headingFont = font;
-    headingFont.setBold(true);
-    headingFont.setPointSizeF(7);
-    heading.setFont(headingFont);
-    QTextCharFormat body;
-    body.setFont(font);
-    QTextCharFormat headingCell;
-    headingCell.setBackground(QColor(0xe4, 0xe9, 0xf0));
-    QTextBlockFormat left, right;
-    left.setAlignment(Qt::AlignLeft);
-    right.setAlignment(Qt::AlignRight);
+    void heading(const QString &text, FontRole role)
+    {
+        MeasuredFont &f = font(role);
+        const double before = m_y > 0 ? f.lineHeight() * 0.8 : 0;
+        const double height = f.height(text, width());
+        // A heading stays with at least a few lines of what it heads.
+        fit(before + height + 4 * font(Body).lineHeight());
+        m_y += m_y > 0 ? before : 0;
+        add({Mark::WrappedText, QRectF(0, m_y, width(), height), text, role});
+        m_y += height + f.lineHeight() * 0.3;
+    }
 
-    // The cursor walks the cells in the table's order: the next cell follows the last one.
-    QTextCursor cell = t->cellAt(0, 0).firstCursorPosition();
-    for (int r = 0; r <= table.rows.size(); ++r) {
-        for (int k = 0; k < printed.size(); ++k) {
-            const TableColumn &column = table.columns[printed[k]];
-            if (r == 0) {
-                t->cellAt(0, k).setFormat(headingCell);
-                cell.setBlockFormat(left);
-                cell.insertText(column.title, heading);
-            } else {
-                const QVariantList &row = table.rows[r - 1];
-                const bool number = column.kind != CellKind::Text && column.kind != CellKind::DateTime;
-                cell.setBlockFormat(number ? right : left);
-                cell.insertText(FormatCell(printed[k] < row.size() ? row[printed[k]] : QVariant(), column), body);
-            }
-            cell.movePosition(QTextCursor::NextBlock);
+    // Lines of text, each wrapped at the page's width.
+    void paragraph(const QStringList &lines, FontRole role = Body)
+    {
+        MeasuredFont &f = font(role);
+        for (const QString &line : lines) {
+            const double height = f.height(line, width());
+            fit(height);
+            add({Mark::WrappedText, QRectF(0, m_y, width(), height), line, role});
+            m_y += height;
         }
+        m_y += f.lineHeight() * 0.5;
     }
-    cursor = t->lastCursorPosition();
-    cursor.movePosition(QTextCursor::NextBlock);
-}
+
+    void chart(ChartKind kind)
+    {
+        fit(ChartSize.height());
+        add({Mark::Chart, QRectF(QPointF((width() - ChartSize.width()) / 2, m_y), ChartSize), {}, Body, {}, kind});
+        m_y += ChartSize.height() + font(Body).lineHeight() * 0.5;
+    }
+
+    // The table's printed columns, its heading row repeated on every page it spans; a row is
+    // never split between pages.
+    void table(const ReportTable &table, const QString &emptyText)
+    {
+        if (table.rows.isEmpty()) {
+            paragraph({emptyText});
+            return;
+        }
+        QList<int> printed;
+        double total = 0;
+        for (int c = 0; c < table.columns.size(); ++c) {
+            if (table.columns[c].printed) {
+                printed << c;
+                total += WidthWeight(table.columns[c]);
+            }
+        }
+        QList<double> edges{0};
+        for (int c : std::as_const(printed))
+            edges << edges.last() + width() * WidthWeight(table.columns[c]) / total;
+
+        QStringList titles;
+        for (int c : std::as_const(printed))
+            titles << table.columns[c].title;
+        const double headingHeight = rowHeight(titles, edges, CellHeading);
+
+        double partTop = -1; // where the table's part on this page begins
+        auto closePart = [&] {
+            rule(QPointF(0, m_y), QPointF(width(), m_y));
+            for (double x : std::as_const(edges))
+                rule(QPointF(x, partTop), QPointF(x, m_y));
+        };
+        auto openPart = [&] {
+            partTop = m_y;
+            add({Mark::Fill, QRectF(0, m_y, width(), headingHeight), {}, Body});
+            addRow(titles, edges, headingHeight, CellHeading, QList<bool>(titles.size(), false));
+        };
+
+        QList<bool> right;
+        for (int c : std::as_const(printed)) {
+            const CellKind kind = table.columns[c].kind;
+            right << (kind != CellKind::Text && kind != CellKind::DateTime);
+        }
+        QStringList cells;
+        for (const QVariantList &row : table.rows) {
+            cells.clear();
+            for (int c : std::as_const(printed))
+                cells << FormatCell(c < row.size() ? row[c] : QVariant(), table.columns[c]);
+            const double height = rowHeight(cells, edges, Body);
+            if (partTop < 0 || m_y + height > m_page.height()) {
+                if (partTop >= 0) {
+                    closePart();
+                    newPage();
+                } else {
+                    fit(headingHeight + height);
+                }
+                openPart();
+            }
+            addRow(cells, edges, height, Body, right);
+        }
+        closePart();
+        m_y += font(Body).lineHeight() * 0.5;
+    }
+
+private:
+    void add(Mark mark) { m_pages.last().append(std::move(mark)); }
+    void rule(const QPointF &from, const QPointF &to) { add({Mark::Rule, QRectF(from, to), {}, Body}); }
+
+    void newPage()
+    {
+        m_pages.append(QList<Mark>());
+        m_y = 0;
+    }
+
+    // Starts a new page unless height still fits on this one (or this one is empty).
+    void fit(double height)
+    {
+        if (m_y > 0 && m_y + height > m_page.height())
+            newPage();
+    }
+
+    double rowHeight(const QStringList &cells, const QList<double> &edges, FontRole role)
+    {
+        MeasuredFont &f = font(role);
+        double height = f.lineHeight();
+        for (qsizetype k = 0; k < cells.size(); ++k)
+            height = std::max(height, f.height(cells[k], edges[k + 1] - edges[k] - 2 * CellPadding));
+        return height + 2 * CellPadding;
+    }
+
+    void addRow(const QStringList &cells, const QList<double> &edges, double height, FontRole role,
+                const QList<bool> &right)
+    {
+        MeasuredFont &f = font(role);
+        rule(QPointF(0, m_y), QPointF(width(), m_y));
+        for (qsizetype k = 0; k < cells.size(); ++k) {
+            const QRectF box(edges[k] + CellPadding, m_y + CellPadding, edges[k + 1] - edges[k] - 2 * CellPadding,
+                             height - 2 * CellPadding);
+            const bool oneLine = f.width(cells[k]) <= box.width();
+            add({oneLine ? Mark::Line : Mark::WrappedText, box, cells[k], role,
+                 right[k] ? Qt::AlignRight : Qt::AlignLeft});
+        }
+        m_y += height;
+    }
+
+    QSizeF m_page;
+    std::vector<MeasuredFont> m_fonts;
+    QList<QList<Mark>> m_pages;
+    double m_y = 0;
+};
 
 const ReportTable &Table(const QList<ReportTable> &tables, const QString &key)
 {
@@ -164,111 +282,113 @@ const ReportTable &Table(const QList<ReportTable> &tables, const QString &key)
     return tables.first();
 }
 
-QString ReviewHtml(const Report &report)
+QStringList ReviewLines(const Report &report)
 {
-    QString html;
+    QStringList lines;
     for (const ItemStats &item : report.items) {
         if (item.flags.isEmpty())
             continue;
-        QString line = u"<b>№ %1</b>"_s.arg(item.bankNumber);
+        QString line = u"• № %1"_s.arg(item.bankNumber);
         if (!item.text.isEmpty())
-            line += u" „%1“"_s.arg(Escaped(item.text));
-        line += u": %1."_s.arg(Escaped(item.flags.join(u"; "_s)));
-        html += u"<li>%1</li>"_s.arg(line);
+            line += u" „%1“"_s.arg(item.text);
+        line += u": %1."_s.arg(item.flags.join(u"; "_s));
+        lines << line;
     }
-    if (html.isEmpty())
-        return u"<p>Няма въпроси за преглед.</p>"_s;
-    return u"<ul>%1</ul>"_s.arg(html);
+    if (lines.isEmpty())
+        lines << u"Няма въпроси за преглед."_s;
+    return lines;
 }
 
-QString TestHtml(const Report &report)
+QStringList TestLines(const Report &report)
 {
     const TableColumn number{QString(), CellKind::Share, 2};
-    const auto value = [&](const std::optional<double> &v) {
-        return Escaped(FormatCell(v ? QVariant(*v) : QVariant(), number));
-    };
+    const auto value = [&](const std::optional<double> &v) { return FormatCell(v ? QVariant(*v) : QVariant(), number); };
     QString method = MethodName(report.test.method);
     if (method.isEmpty())
         method = u"—"_s;
-    return u"<p>Метод: %1<br>Надеждност: %2<br>Стандартна грешка на измерването: %3 процентни пункта</p>"_s
-        .arg(Escaped(method), value(report.test.reliability), value(report.test.standardError));
+    return {u"Метод: %1"_s.arg(method), u"Надеждност: %1"_s.arg(value(report.test.reliability)),
+            u"Стандартна грешка на измерването: %1 процентни пункта"_s.arg(value(report.test.standardError)),
+            u"Изчислени върху въпроси: %1, завършени опити: %2"_s.arg(report.test.questions).arg(report.test.attempts)};
 }
 
-void InsertChart(QTextCursor &cursor, ChartKind kind)
-{
-    QTextBlockFormat centred;
-    centred.setAlignment(Qt::AlignHCenter);
-    centred.setPageBreakPolicy(QTextFormat::PageBreak_Auto);
-    cursor.insertBlock(centred);
-    QTextCharFormat chart;
-    chart.setObjectType(ChartObjectType);
-    chart.setProperty(ChartKindProperty, int(kind));
-    cursor.insertText(QString(QChar::ObjectReplacementCharacter), chart);
-    cursor.insertBlock(QTextBlockFormat());
-}
-
-void Html(QTextCursor &cursor, const QString &html)
-{
-    cursor.insertBlock(QTextBlockFormat());
-    cursor.insertHtml(html);
-}
-
-QString Heading(const QString &text)
-{
-    return u"<h2>%1</h2>"_s.arg(Escaped(text));
-}
-
-void BuildDocument(QTextDocument &doc, const Report &report, const QFont &font)
+void LayOut(Pages &pages, const Report &report, const QString &title)
 {
     const QList<ReportTable> tables = ReportTables(report);
-    QTextCursor cursor(&doc);
-    const QString title = report.filter.testCode.isEmpty()
-                              ? u"Резултати от теста"_s
-                              : u"Резултати от тест %1"_s.arg(report.filter.testCode);
-    cursor.insertHtml(u"<h1>%1</h1><p>%2<br>Изготвен на %3</p>"_s.arg(
-        Escaped(title), Escaped(FilterDescription(report.filter)),
-        QDateTime::currentDateTime().toString(u"dd.MM.yyyy HH:mm"_s)));
+    pages.heading(title, Title);
+    pages.paragraph({FilterDescription(report.filter),
+                     u"Изготвен на %1"_s.arg(QDateTime::currentDateTime().toString(u"dd.MM.yyyy HH:mm"_s))});
 
-    Html(cursor, Heading(u"Класът"_s));
-    InsertTable(cursor, Table(tables, u"Класът"_s), QString(), font);
-    Html(cursor, u"<h3>Разпределение на оценките</h3>"_s);
-    InsertTable(cursor, Table(tables, u"Оценки"_s), u"Няма завършени опити."_s, font);
+    pages.heading(u"Класът"_s, Section);
+    pages.table(Table(tables, u"Класът"_s), QString());
+    pages.heading(u"Разпределение на оценките"_s, Subsection);
+    pages.table(Table(tables, u"Оценки"_s), u"Няма завършени опити."_s);
     if (!report.summary.distribution.isEmpty())
-        InsertChart(cursor, ChartKind::GradeDistribution);
+        pages.chart(ChartKind::GradeDistribution);
 
-    // The attempts class by class, each class under its own heading when there are several:
-    // as a teacher reads them, and short tables are drawn page by page in linear time.
-    Html(cursor, Heading(u"Опити"_s));
+    // The attempts class by class, each class under its own heading when there are several,
+    // as a teacher reads them.
+    pages.heading(u"Опити"_s, Section);
     const ReportTable &attempts = Table(tables, u"Опити"_s);
     QList<ReportTable> byClass;
     for (const QVariantList &row : attempts.rows) {
         if (byClass.isEmpty() || byClass.last().title != row.value(0).toString()) {
-            byClass.append(attempts);
-            byClass.last().title = row.value(0).toString();
-            byClass.last().rows.clear();
+            byClass.append(ReportTable{attempts.key, row.value(0).toString(), attempts.columns, {}});
         }
         byClass.last().rows.append(row);
     }
     if (byClass.size() <= 1) {
-        InsertTable(cursor, attempts, u"Няма опити в този избор."_s, font);
+        pages.table(attempts, u"Няма опити в този избор."_s);
     } else {
-        for (const ReportTable &part : byClass) {
-            Html(cursor, u"<h3>Клас %1</h3>"_s.arg(Escaped(part.title)));
-            InsertTable(cursor, part, QString(), font);
+        for (const ReportTable &part : std::as_const(byClass)) {
+            pages.heading(u"Клас %1"_s.arg(part.title), Subsection);
+            pages.table(part, QString());
         }
     }
 
-    Html(cursor, Heading(u"Анализ на въпросите"_s));
-    InsertTable(cursor, Table(tables, u"Въпроси"_s), u"Няма въпроси в този избор."_s, font);
-    Html(cursor, u"<h3>Въпроси за преглед</h3>"_s + ReviewHtml(report));
+    pages.heading(u"Анализ на въпросите"_s, Section);
+    pages.table(Table(tables, u"Въпроси"_s), u"Няма въпроси в този избор."_s);
+    pages.heading(u"Въпроси за преглед"_s, Subsection);
+    pages.paragraph(ReviewLines(report));
     if (!report.items.isEmpty()) {
-        InsertChart(cursor, ChartKind::FacilityDiscrimination);
-        Html(cursor, u"<h3>Избрани отговори</h3>"_s);
-        InsertTable(cursor, Table(tables, u"Отговори"_s), QString(), font);
-        InsertChart(cursor, ChartKind::SecondsPerQuestion);
+        pages.chart(ChartKind::FacilityDiscrimination);
+        pages.heading(u"Избрани отговори"_s, Subsection);
+        pages.table(Table(tables, u"Отговори"_s), QString());
+        pages.chart(ChartKind::SecondsPerQuestion);
     }
 
-    Html(cursor, Heading(u"Надеждност на теста"_s) + TestHtml(report));
+    pages.heading(u"Надеждност на теста"_s, Section);
+    pages.paragraph(TestLines(report));
+}
+
+void Paint(QPainter &painter, Pages &pages, const QList<Mark> &marks, const Report &report)
+{
+    for (const Mark &mark : marks) {
+        switch (mark.kind) {
+        case Mark::Line: {
+            MeasuredFont &f = pages.font(mark.font);
+            painter.setFont(f.font());
+            painter.setPen(Qt::black);
+            const double x = mark.align & Qt::AlignRight ? mark.rect.right() - f.width(mark.text) : mark.rect.left();
+            painter.drawText(QPointF(x, mark.rect.top() + f.ascent()), mark.text);
+            break;
+        }
+        case Mark::WrappedText:
+            painter.setFont(pages.font(mark.font).font());
+            painter.setPen(Qt::black);
+            painter.drawText(mark.rect, int(mark.align | Qt::AlignTop | Qt::TextWordWrap), mark.text);
+            break;
+        case Mark::Fill:
+            painter.fillRect(mark.rect, HeadingCell);
+            break;
+        case Mark::Rule:
+            painter.setPen(QPen(GridColour, GridWidth));
+            painter.drawLine(mark.rect.topLeft(), mark.rect.bottomRight());
+            break;
+        case Mark::Chart:
+            PaintChart(&painter, MakeChart(mark.chart, report), mark.rect);
+            break;
+        }
+    }
 }
 
 bool Fail(QString *error, const QString &text)
@@ -280,12 +400,16 @@ bool Fail(QString *error, const QString &text)
 
 } // namespace
 
-bool WritePdfReport(const Report &report, const QString &path, QString *error)
+namespace {
+
+// Lays the pages out with layOut and paints them into a new PDF at path, each page with a foot
+// of title and page number.
+bool WritePages(const QString &path, const QString &title, const std::function<void(Pages &)> &layOut,
+                const Report &report, QString *error)
 {
-    // Qt Charts draws through graphics widgets, which need a QApplication; without one they
-    // would crash the program.
-    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
-        return Fail(error, u"Отчетът в PDF не може да бъде записан: графиките се рисуват само в QApplication."_s);
+    // Fonts need a QGuiApplication; without one they would crash the program.
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return Fail(error, u"Отчетът в PDF не може да бъде записан: текстът се рисува само в QGuiApplication."_s);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return Fail(error, u"Файлът %1 не може да бъде създаден: %2."_s.arg(path, dlt::WriteFailure(file)));
@@ -295,67 +419,30 @@ bool WritePdfReport(const Report &report, const QString &path, QString *error)
     writer.setPageOrientation(QPageLayout::Portrait);
     writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
     writer.setResolution(600);
-    writer.setTitle(report.filter.testCode.isEmpty() ? u"Резултати от теста"_s
-                                                     : u"Резултати от тест %1"_s.arg(report.filter.testCode));
+    writer.setTitle(title);
     writer.setCreator(u"dlt-results"_s);
 
-    // The document is laid out on an image of LayoutDpi, so font sizes in points and the
-    // HTML's pixel sizes mean what they mean on a screen.
-    QImage metrics(1, 1, QImage::Format_RGB32);
-    metrics.setDotsPerMeterX(qRound(LayoutDpi / 0.0254));
-    metrics.setDotsPerMeterY(qRound(LayoutDpi / 0.0254));
-    QTextDocument doc;
-    doc.documentLayout()->setPaintDevice(&metrics);
-    QFont font(u"DejaVu Sans"_s);
-    font.setPointSizeF(8);
-    doc.setDefaultFont(font);
-    doc.setDefaultStyleSheet(u"h1 { font-size: 16pt; } h2 { font-size: 12pt; } h3 { font-size: 10pt; } th { font-size: 7pt; }"_s);
-    ChartObject charts(report);
-    doc.documentLayout()->registerHandler(ChartObjectType, &charts);
-
-    const qreal scale = writer.resolution() / LayoutDpi;
+    const qreal scale = writer.resolution() / PointsPerInch;
     const QRectF paper = writer.pageLayout().paintRectPixels(writer.resolution());
-    const qreal footHeight = 18; // layout pixels under the text for the page foot
-    const QSizeF page(paper.width() / scale, paper.height() / scale - footHeight);
-    doc.setPageSize(page);
-    doc.setDocumentMargin(0);
-    // One edit block: the document is laid out once, when it is whole, not at every cell.
-    doc.setUndoRedoEnabled(false);
-    QTextCursor edit(&doc);
-    edit.beginEditBlock();
-    BuildDocument(doc, report, font);
-    edit.endEditBlock();
+    const QSizeF page(paper.width() / scale, paper.height() / scale - FootHeight);
+    Pages pages(page);
+    layOut(pages);
 
     QPainter painter;
     if (!painter.begin(&writer))
         return Fail(error, u"Файлът %1 не може да бъде записан."_s.arg(path));
     painter.scale(scale, scale);
-    const int pages = doc.pageCount();
-    // Text drawn by the painter directly is sized in layout pixels, as the document's is.
-    QFont footFont = font;
-    footFont.setPixelSize(qRound(7 * LayoutDpi / 72));
-    const QString foot = writer.title();
-    for (int p = 0; p < pages; ++p) {
+    const qsizetype count = pages.pages().size();
+    MeasuredFont &foot = pages.font(Foot);
+    for (qsizetype p = 0; p < count; ++p) {
         if (p > 0)
             writer.newPage();
-        painter.save();
-        const QRectF visible(0, p * page.height(), page.width(), page.height());
-        painter.translate(0, -visible.top());
-        painter.setClipRect(visible);
-        // The layout draws every line and table cell that touches the clip, and a cell's
-        // border or a block's margin may reach a little over the page's edge: the clip leaves
-        // out a band at both edges no line of text fits in, so that each text is drawn (and
-        // read back from the PDF) on its own page only.
-        QAbstractTextDocumentLayout::PaintContext context;
-        context.clip = visible.adjusted(0, 4, 0, -4);
-        doc.documentLayout()->draw(&painter, context);
-        painter.restore();
-
-        painter.setFont(footFont);
+        Paint(painter, pages, pages.pages()[p], report);
+        painter.setFont(foot.font());
         painter.setPen(Qt::darkGray);
-        const QRectF footRect(0, page.height() + 4, page.width(), footHeight - 4);
-        painter.drawText(footRect, Qt::AlignLeft | Qt::AlignBottom, foot);
-        painter.drawText(footRect, Qt::AlignRight | Qt::AlignBottom, u"стр. %1 от %2"_s.arg(p + 1).arg(pages));
+        const QRectF footRect(0, page.height() + 3, page.width(), FootHeight - 3);
+        painter.drawText(footRect, Qt::AlignLeft | Qt::AlignBottom, title);
+        painter.drawText(footRect, Qt::AlignRight | Qt::AlignBottom, u"стр. %1 от %2"_s.arg(p + 1).arg(count));
     }
     if (!painter.end())
         return Fail(error, u"Файлът %1 не може да бъде записан."_s.arg(path));
@@ -364,6 +451,24 @@ bool WritePdfReport(const Report &report, const QString &path, QString *error)
     return true;
 }
 
-} // namespace dlt::results
+} // namespace
 
-#include "pdfexport.moc"
+bool WritePdfReport(const Report &report, const QString &path, QString *error)
+{
+    const QString title = report.filter.testCode.isEmpty() ? u"Резултати от теста"_s
+                                                           : u"Резултати от тест %1"_s.arg(report.filter.testCode);
+    return WritePages(path, title, [&](Pages &pages) { LayOut(pages, report, title); }, report, error);
+}
+
+bool WriteAttemptPdf(const AttemptDetail &detail, const QString &path, QString *error)
+{
+    const QString title = u"Опитът на %1 на тест %2"_s.arg(detail.row.name, detail.row.testCode);
+    const auto layOut = [&](Pages &pages) {
+        pages.heading(title, Title);
+        pages.paragraph(AttemptHeading(detail));
+        pages.table(AttemptTable(detail), u"Опитът няма редове за въпроси."_s);
+    };
+    return WritePages(path, title, layOut, Report(), error);
+}
+
+} // namespace dlt::results

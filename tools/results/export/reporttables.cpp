@@ -60,34 +60,51 @@ ReportTable AttemptsTable(const Report &report)
         {u"Достигнати въпроси"_s, CellKind::Integer},
         {u"Прекъснат"_s, CellKind::Text},
         {u"Файл"_s, CellKind::Text, 0, false, true},
+        {u"Дата на файла"_s, CellKind::DateTime},
     };
+    // An attempt without a registration line has no date of its own; the last write of its
+    // file stands apart, since a copy of the file may have changed it.
     for (const AttemptRow &a : report.attempts) {
-        table.rows.append({a.className, NumberInClass(a.numberInClass), a.name,
-                           a.started.isValid() ? QVariant(a.started) : QVariant(), Optional(a.percent),
-                           a.grade.isEmpty() ? QVariant() : QVariant(a.grade), Optional(a.totalSeconds),
-                           a.questionsReached, a.interrupted ? u"да"_s : u"не"_s, a.sourceFile});
+        const QVariant time = a.started.isValid() ? QVariant(a.started) : QVariant();
+        table.rows.append({a.className, NumberInClass(a.numberInClass), a.name, a.dateFromFile ? QVariant() : time,
+                           Optional(a.percent), a.grade.isEmpty() ? QVariant() : QVariant(a.grade),
+                           Optional(a.totalSeconds), a.questionsReached, a.interrupted ? u"да"_s : u"не"_s,
+                           a.sourceFile, a.dateFromFile ? time : QVariant()});
     }
     return table;
 }
 
+// The whole selection, then each class (or day) of it beside, when there are several.
 ReportTable ClassTable(const Report &report)
 {
-    const ClassSummary &s = report.summary;
-    const bool any = s.count > 0;
-    const auto percent = [any](double value) { return any ? QVariant(value) : QVariant(); };
     ReportTable table;
     table.key = u"Класът"_s;
     table.title = u"Класът"_s;
     table.columns = {{u"Показател"_s, CellKind::Text}, {u"Стойност"_s, CellKind::Percent, 2}};
-    table.rows = {
-        {u"Завършени опити"_s, s.count},
-        {u"Прекъснати опити"_s, s.interrupted},
-        {u"Среден процент"_s, percent(s.mean)},
-        {u"Медиана на процента"_s, percent(s.median)},
-        {u"Стандартно отклонение"_s, percent(s.standardDeviation)},
-        {u"Най-нисък процент"_s, percent(s.lowest)},
-        {u"Най-висок процент"_s, percent(s.highest)},
+    QList<const ClassSummary *> summaries{&report.summary};
+    for (const SummaryPart &part : report.parts) {
+        table.columns.append({part.label, CellKind::Percent, 2});
+        summaries.append(&part.summary);
+    }
+    const std::pair<QString, double ClassSummary::*> percents[] = {
+        {u"Среден процент"_s, &ClassSummary::mean},
+        {u"Медиана на процента"_s, &ClassSummary::median},
+        {u"Стандартно отклонение"_s, &ClassSummary::standardDeviation},
+        {u"Най-нисък процент"_s, &ClassSummary::lowest},
+        {u"Най-висок процент"_s, &ClassSummary::highest},
     };
+    QVariantList finished{u"Завършени опити"_s}, interrupted{u"Прекъснати опити"_s};
+    for (const ClassSummary *s : std::as_const(summaries)) {
+        finished.append(s->count);
+        interrupted.append(s->interrupted);
+    }
+    table.rows = {finished, interrupted};
+    for (const auto &[title, member] : percents) {
+        QVariantList row{title};
+        for (const ClassSummary *s : std::as_const(summaries))
+            row.append(s->count > 0 ? QVariant(s->*member) : QVariant());
+        table.rows.append(row);
+    }
     return table;
 }
 
@@ -119,6 +136,7 @@ ReportTable ItemsTable(const Report &report)
         {u"Без отговор"_s, CellKind::Integer},
         {u"Дял верни"_s, CellKind::Share, 2},
         {u"Дискриминация"_s, CellKind::Share, 2},
+        {u"Опити в групите"_s, CellKind::Integer},
         {u"Корелация с останалите"_s, CellKind::Share, 2},
         {u"Средно време, s"_s, CellKind::Number, 1},
         {u"Медиана на времето, s"_s, CellKind::Number, 1},
@@ -128,6 +146,7 @@ ReportTable ItemsTable(const Report &report)
     for (const ItemStats &item : report.items) {
         table.rows.append({item.bankNumber, item.text, item.weight, item.seen, item.unanswered,
                            Optional(item.facility), Optional(item.discrimination),
+                           item.discrimination ? QVariant(item.groupSeen) : QVariant(),
                            Optional(item.itemRestCorrelation), Optional(item.meanSeconds),
                            Optional(item.medianSeconds), item.answerChanges,
                            item.flags.isEmpty() ? QVariant() : QVariant(item.flags.join(u"; "_s))});
@@ -187,6 +206,8 @@ ReportTable TestTable(const Report &report)
         {u"Метод"_s, MethodName(report.test.method)},
         {u"Надеждност"_s, Optional(report.test.reliability)},
         {u"Стандартна грешка на измерването, процентни пункта"_s, Optional(report.test.standardError)},
+        {u"Въпроси в надеждността"_s, report.test.questions},
+        {u"Завършени опити в надеждността и корелациите"_s, report.test.attempts},
     };
     return table;
 }
@@ -197,6 +218,84 @@ QList<ReportTable> ReportTables(const Report &report)
 {
     return {AttemptsTable(report), ClassTable(report), GradesTable(report),
             ItemsTable(report),    ChoicesTable(report), TestTable(report)};
+}
+
+ReportTable AttemptTable(const AttemptDetail &detail)
+{
+    ReportTable table;
+    table.key = u"Опит"_s;
+    table.title = u"Въпрос по въпрос"_s;
+    table.columns = {
+        {u"№"_s, CellKind::Integer},
+        {u"Въпрос"_s, CellKind::Text, 0, true, true},
+        {u"Избран отговор"_s, CellKind::Integer},
+        {u"Верен отговор"_s, CellKind::Integer},
+        {u"Резултат"_s, CellKind::Text},
+        {u"Тегло"_s, CellKind::Number, 2},
+        {u"Секунди"_s, CellKind::Integer},
+        {u"Избори"_s, CellKind::Integer},
+    };
+    struct Line
+    {
+        int number;
+        const AttemptAnswer *answer;
+    };
+    QList<Line> lines;
+    for (const AttemptAnswer &a : detail.answers)
+        lines.append({a.bankNumber, &a});
+    for (int number : detail.notShown)
+        lines.append({number, nullptr});
+    std::sort(lines.begin(), lines.end(), [](const Line &a, const Line &b) { return a.number < b.number; });
+    for (const Line &line : std::as_const(lines)) {
+        const QString text = detail.texts.value(line.number);
+        const QVariant question = text.isEmpty() ? QVariant() : QVariant(text);
+        if (!line.answer) {
+            table.rows.append({line.number, question, QVariant(), QVariant(), u"не е показан"_s, QVariant(), QVariant(),
+                               QVariant()});
+            continue;
+        }
+        const AttemptAnswer &a = *line.answer;
+        const QString result = a.validity == 1 ? u"верен"_s : a.validity == 0 ? u"без отговор"_s : u"грешен"_s;
+        table.rows.append({line.number, question, a.entered > 0 ? QVariant(a.entered) : QVariant(), a.correctAnswer,
+                           result, a.weight, a.seconds, a.selections});
+    }
+    return table;
+}
+
+QStringList AttemptHeading(const AttemptDetail &detail)
+{
+    const AttemptRow &a = detail.row;
+    QStringList lines;
+    lines << u"Ученик: %1, клас %2, № %3"_s.arg(a.name, a.className, a.numberInClass);
+    lines << u"Тест %1"_s.arg(a.testCode);
+    const QString time = a.started.isValid() ? a.started.toString(u"dd.MM.yyyy HH:mm"_s) : u"—"_s;
+    if (a.dateFromFile)
+        lines << u"Без ред за регистрация: няма собствена дата; файлът е записан последно на %1 (копиране на файла "
+                 "променя тази дата)"_s.arg(time);
+    else
+        lines << u"Дата и час: %1"_s.arg(time);
+    if (a.percent) {
+        const TableColumn percent{QString(), CellKind::Percent, *a.percent == std::floor(*a.percent) ? 0 : 2};
+        lines << u"Процент: %1 %, оценка: %2"_s.arg(FormatCell(*a.percent, percent), a.grade);
+    } else {
+        lines << u"Прекъснат опит: без процент и оценка"_s;
+    }
+    int right = 0, wrong = 0, empty = 0;
+    for (const AttemptAnswer &answer : detail.answers) {
+        right += answer.validity == 1 ? 1 : 0;
+        wrong += answer.validity == -1 ? 1 : 0;
+        empty += answer.validity == 0 ? 1 : 0;
+    }
+    QString counts = u"Показани въпроси: %1 (верни %2, грешни %3, без отговор %4)"_s.arg(detail.answers.size())
+                         .arg(right)
+                         .arg(wrong)
+                         .arg(empty);
+    if (a.totalSeconds)
+        counts += u"; време: %1 s"_s.arg(*a.totalSeconds);
+    lines << counts;
+    lines << u"Помощта „?“ и исканията „Оцени“ не се записват във файла с резултати, затова не са показани."_s;
+    lines << u"Файл: %1"_s.arg(a.sourceFile);
+    return lines;
 }
 
 QString FormatCell(const QVariant &value, const TableColumn &column)

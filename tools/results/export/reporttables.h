@@ -41,6 +41,12 @@ struct ReportTable
 // "Опити", "Класът", "Оценки", "Въпроси", "Отговори", "Тестът".
 QList<ReportTable> ReportTables(const Report &report);
 
+// One attempt question by question: the answer chosen, right or wrong, the seconds and the
+// selections; the bank's questions it has no line for as "не е показан".
+ReportTable AttemptTable(const AttemptDetail &detail);
+// The lines above that table: who, when, the percentage and grade, the time and the counts.
+QStringList AttemptHeading(const AttemptDetail &detail);
+
 // A cell as a teacher reads it in Bulgarian: decimal comma, "—" for a missing value,
 // "дд.ММ.гггг чч:мм" for a date and time.
 QString FormatCell(const QVariant &value, const TableColumn &column);

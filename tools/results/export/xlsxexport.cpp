@@ -11,6 +11,12 @@
 
 #include <xlsxwriter.h>
 
+#ifdef Q_OS_WIN
+#include <QDir>
+
+#include <windows.h>
+#endif
+
 #include <algorithm>
 #include <cstdio>
 
@@ -172,7 +178,12 @@ bool WriteXlsxReport(const Report &report, const QString &path, QString *error)
     // libxlsxwriter writes the file itself: it goes to a name beside the target and takes the
     // target's name only when it is whole.
     const QString partPath = u"%1.%2.part"_s.arg(path).arg(QCoreApplication::applicationPid());
+#ifdef Q_OS_WIN
+    // libxlsxwriter opens its file by a UTF-8 name on Windows (as UTF-16), whatever the code page.
+    const QByteArray partName = partPath.toUtf8();
+#else
     const QByteArray partName = QFile::encodeName(partPath);
+#endif
     lxw_workbook_options options{};
     options.constant_memory = LXW_FALSE;
     lxw_workbook *book = workbook_new_opt(partName.constData(), &options);
@@ -211,7 +222,14 @@ bool WriteXlsxReport(const Report &report, const QString &path, QString *error)
         QFile::remove(partPath);
         return fail(u"Работната книга %1 не е записана: %2."_s.arg(path, Message(failure)));
     }
-    if (std::rename(partName.constData(), QFile::encodeName(path).constData()) != 0) {
+#ifdef Q_OS_WIN
+    const bool renamed = MoveFileExW(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(partPath).utf16()),
+                                     reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(path).utf16()),
+                                     MOVEFILE_REPLACE_EXISTING) != 0;
+#else
+    const bool renamed = std::rename(partName.constData(), QFile::encodeName(path).constData()) == 0;
+#endif
+    if (!renamed) {
         QFile::remove(partPath);
         return fail(u"Работната книга %1 не е записана: файлът не може да бъде заменен."_s.arg(path));
     }

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace dlt::results {
 
@@ -54,6 +55,8 @@ public:
     virtual QStringList testCodes() const = 0;
     virtual QStringList classes(const QString &testCode) const = 0;
     virtual Report report(const ReportFilter &filter, QString *error) const = 0;
+    // One attempt of a report (AttemptRow::id) question by question; nothing when it is gone.
+    virtual std::optional<AttemptDetail> attempt(qint64 id, QString *error) const = 0;
 };
 
 } // namespace dlt::results

@@ -3,13 +3,13 @@
 #include "tools/results/core/exports.h"
 #include "tools/results/export/csvtables.h"
 #include "tools/results/export/reportcharts.h"
+#include "tools/results/gui/attemptdialog.h"
+#include "tools/results/gui/chartview.h"
 #include "tools/results/export/reporttables.h"
 #include "tools/results/gui/reporttablemodel.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QChart>
-#include <QChartView>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
@@ -156,6 +156,8 @@ void ResultsWindow::buildActions()
 
     QMenu *view = menuBar()->addMenu(u"&Изглед"_s);
     view->setObjectName(u"menuView"_s);
+    m_showAttempt = add(view, u"actionShowAttempt"_s, u"Опитът &въпрос по въпрос..."_s, QKeySequence(u"Ctrl+D"_s),
+                        [this] { showAttempt(); });
     m_refresh = add(view, u"actionRefresh"_s, u"&Обнови"_s, QKeySequence::Refresh, [this] {
         fillTests();
         refresh();
@@ -261,12 +263,11 @@ QTableView *ResultsWindow::addTable(const QString &objectName, const QString &ac
     return view;
 }
 
-QChartView *ResultsWindow::addChart(const QString &objectName, const QString &accessibleName)
+ChartView *ResultsWindow::addChart(const QString &objectName, const QString &accessibleName)
 {
-    auto *view = new QChartView(this);
+    auto *view = new ChartView(this);
     view->setObjectName(objectName);
     view->setAccessibleName(accessibleName);
-    view->setRenderHint(QPainter::Antialiasing);
     view->setMinimumSize(320, 240);
     return view;
 }
@@ -277,7 +278,11 @@ QWidget *ResultsWindow::buildTabs()
     m_tabs->setObjectName(u"reportTabs"_s);
     m_tabs->setAccessibleName(u"Отчет"_s);
 
-    m_tabs->addTab(addTable(u"attemptsTable"_s, u"Опити"_s, &m_attempts), u"&Опити"_s);
+    m_attemptsView = addTable(u"attemptsTable"_s, u"Опити"_s, &m_attempts);
+    // A double click, or Enter, on an attempt shows it question by question.
+    connect(m_attemptsView, &QAbstractItemView::activated, this, [this] { showAttempt(); });
+    connect(m_attemptsView->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { updateActions(); });
+    m_tabs->addTab(m_attemptsView, u"&Опити"_s);
 
     auto *classPage = new QSplitter(Qt::Horizontal, this);
     classPage->setObjectName(u"classPage"_s);
@@ -500,14 +505,9 @@ void ResultsWindow::showReport()
             view->setColumnWidth(c, std::min(view->columnWidth(c), widest));
     }
 
-    const std::pair<QChartView *, ChartKind> charts[] = {{m_gradeChart, ChartKind::GradeDistribution},
-                                                        {m_scatterChart, ChartKind::FacilityDiscrimination},
-                                                        {m_secondsChart, ChartKind::SecondsPerQuestion}};
-    for (const auto &[view, kind] : charts) {
-        QChart *old = view->chart();
-        view->setChart(MakeChart(kind, m_report));
-        delete old; // the view gives up its old chart without deleting it
-    }
+    m_gradeChart->setChart(MakeChart(ChartKind::GradeDistribution, m_report));
+    m_scatterChart->setChart(MakeChart(ChartKind::FacilityDiscrimination, m_report));
+    m_secondsChart->setChart(MakeChart(ChartKind::SecondsPerQuestion, m_report));
 
     if (!m_backend.isOpen()) {
         m_selectionLabel->setText(u"Отворете или създайте база данни (Ctrl+O, Ctrl+N), после внесете файловете с "
@@ -530,6 +530,7 @@ void ResultsWindow::updateActions()
         a->setEnabled(open);
     for (QAction *a : {m_exportPdf, m_exportXlsx, m_exportCsv})
         a->setEnabled(anything);
+    m_showAttempt->setEnabled(anything && m_attemptsView && m_attemptsView->currentIndex().isValid());
     if (centralWidget())
         centralWidget()->setEnabled(!m_busy);
 }
@@ -578,6 +579,29 @@ void ResultsWindow::exportReport(ExportKind kind)
     if (QFileInfo(path).suffix().compare(suffix, Qt::CaseInsensitive) != 0)
         path += u'.' + suffix;
     exportTo(kind, path);
+}
+
+AttemptDialog *ResultsWindow::showAttempt()
+{
+    const QModelIndex current = m_attemptsView->currentIndex();
+    if (!current.isValid() || m_busy)
+        return nullptr;
+    // The view sorts through a proxy: its row is found in the report's own order.
+    const auto *proxy = qobject_cast<const QSortFilterProxyModel *>(m_attemptsView->model());
+    const int row = proxy ? proxy->mapToSource(current).row() : current.row();
+    if (row < 0 || row >= m_report.attempts.size())
+        return nullptr;
+    QString error;
+    std::optional<AttemptDetail> detail = m_backend.attempt(m_report.attempts[row].id, &error);
+    if (!detail) {
+        m_dialogs.showError(this, error.isEmpty() ? u"Опитът вече не е в базата данни."_s : error);
+        return nullptr;
+    }
+    const QString folder = m_settings.value(ExportFolderKey, QDir::homePath()).toString();
+    auto *dialog = new AttemptDialog(*std::move(detail), m_dialogs, folder, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->show();
+    return dialog;
 }
 
 bool ResultsWindow::exportTo(ExportKind kind, const QString &path)

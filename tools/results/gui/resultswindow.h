@@ -9,7 +9,6 @@
 #include <QMainWindow>
 
 class QAction;
-class QChartView;
 class QComboBox;
 class QDateEdit;
 class QLabel;
@@ -21,6 +20,8 @@ class QTableView;
 
 namespace dlt::results {
 
+class AttemptDialog;
+class ChartView;
 class ReportTableModel;
 
 class ResultsWindow : public QMainWindow
@@ -54,6 +55,9 @@ public:
     void importFiles();
     void importFolder();
     void exportReport(ExportKind kind);
+    // The attempt of the attempts table's current row, question by question, in a dialog of
+    // its own; the dialog, or nothing when no attempt is chosen.
+    AttemptDialog *showAttempt();
 
 protected:
     // Files and folders dropped on the window are imported.
@@ -67,7 +71,7 @@ private:
     QWidget *buildFilterBar();
     QWidget *buildTabs();
     QTableView *addTable(const QString &objectName, const QString &accessibleName, ReportTableModel **model);
-    QChartView *addChart(const QString &objectName, const QString &accessibleName);
+    ChartView *addChart(const QString &objectName, const QString &accessibleName);
 
     void fillTests();
     void fillClasses();
@@ -93,6 +97,7 @@ private:
     QAction *m_exportPdf = nullptr;
     QAction *m_exportXlsx = nullptr;
     QAction *m_exportCsv = nullptr;
+    QAction *m_showAttempt = nullptr;
     QAction *m_refresh = nullptr;
 
     QComboBox *m_testCombo = nullptr;
@@ -104,15 +109,16 @@ private:
     QLabel *m_databaseLabel = nullptr;
     QProgressBar *m_progress = nullptr;
 
+    QTableView *m_attemptsView = nullptr;
     ReportTableModel *m_attempts = nullptr;
     ReportTableModel *m_summary = nullptr;
     ReportTableModel *m_grades = nullptr;
     ReportTableModel *m_items = nullptr;
     ReportTableModel *m_choices = nullptr;
     ReportTableModel *m_test = nullptr;
-    QChartView *m_gradeChart = nullptr;
-    QChartView *m_scatterChart = nullptr;
-    QChartView *m_secondsChart = nullptr;
+    ChartView *m_gradeChart = nullptr;
+    ChartView *m_scatterChart = nullptr;
+    ChartView *m_secondsChart = nullptr;
 };
 
 } // namespace dlt::results

@@ -85,4 +85,11 @@ Report StoreBackend::report(const ReportFilter &filter, QString *error) const
     return buildReport(*m_store, filter, error);
 }
 
+std::optional<AttemptDetail> StoreBackend::attempt(qint64 id, QString *error) const
+{
+    if (!m_store)
+        return std::nullopt;
+    return buildAttemptDetail(*m_store, id, error);
+}
+
 } // namespace dlt::results

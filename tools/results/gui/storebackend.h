@@ -23,6 +23,7 @@ public:
     QStringList testCodes() const override;
     QStringList classes(const QString &testCode) const override;
     Report report(const ReportFilter &filter, QString *error) const override;
+    std::optional<AttemptDetail> attempt(qint64 id, QString *error) const override;
 
 private:
     std::unique_ptr<ResultsStore> m_store;
