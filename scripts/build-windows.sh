@@ -161,6 +161,10 @@ if [ ! -e "$xlsx_prefix/.complete" ]; then
     build_xlsxwriter "$xlsx_prefix"
     touch "$xlsx_prefix/.complete"
 fi
+# Builds of other keys (older sources, options or steps) are not used again.
+for stale in "$cache"/qt-mingw-* "$cache"/xlsxwriter-mingw-*; do
+    [ "$stale" = "$qt_prefix" ] || [ "$stale" = "$xlsx_prefix" ] || rm -rf "$stale"
+done
 echo "$qt_prefix" > "$out/qt-prefix"
 # Qt's own Bulgarian texts: the Linux package's files serve as they are.
 mkdir -p "$qt_prefix/translations"

@@ -60,6 +60,12 @@ for drive in d:floppy:1 e:cdrom:4 f:network:3 g:ramdisk:5 c:hd:2; do
     fi
     kinds+="${letter^^}:=$kind;"
 done
+# A user whose folders have Cyrillic names: every test's temporary folder lies under one.
+cyrillic='C:\users\Учител\Temp'
+mkdir -p "$suite_prefix/drive_c/users/Учител/Temp"
+for name in TEMP TMP; do
+    WINEPREFIX=$suite_prefix scripts/wine-run.sh reg add 'HKCU\Environment' /v $name /d "$cyrillic" /f > /dev/null 2>&1
+done
 WINEPREFIX=$suite_prefix wineserver -w
 start=$SECONDS
 # Left out here: tst_screens measures the window against fonts of the design's metrics, and

@@ -64,7 +64,8 @@ int main(int argc, char *argv[])
     if (given.size() != 3)
         return Say("usage: dlt-joinedrun DRIVE_ROOT start|register", 2);
     QApplication app(argc, argv);
-    RootedPlatform platform(QString::fromLocal8Bit(given[1].c_str()));
+    // Qt reads the arguments as the system gave them (UTF-16 on Windows).
+    RootedPlatform platform(QCoreApplication::arguments().at(1));
     const ProgramBank programBank = ProgramBankAtStart(&BuiltinBank);
     if (!programBank.bank) {
         platform.Notify(DamagedProgramNotice);

@@ -46,7 +46,9 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "usage: dlt-crashee DRIVE_ROOT\n");
         return 2;
     }
-    RootedPlatform platform(QString::fromLocal8Bit(argv[1]));
+    // Qt reads the arguments as the system gave them (UTF-16 on Windows): a folder of a
+    // Cyrillic name survives where the ANSI code page has no Cyrillic.
+    RootedPlatform platform(QCoreApplication::arguments().at(1));
     MainForm form(platform, BuiltinBank());
     if (!form.Load())
         return Fail("start-up");
