@@ -295,6 +295,7 @@ public:
                 keyPieceElsewhere(q, question, correct);
             keyCommonPoint(q, question, correct);
             explanationSwapped(q, question, correct);
+            keyOddFirstWord(q, question, correct);
         }
         return m_warnings;
     }
@@ -500,6 +501,39 @@ private:
             warn(BankWarning::Kind::KeyPieceElsewhere, q,
                  u"това, с което верният отговор се различава от другите (%1), е написано %2, така че ученикът може да "
                  "го разпознае, вместо да го намери; преформулирайте единия от двата текста."_s.arg(Shown(found), where));
+    }
+
+    // The choices are sentences, every wrong one opens with the same word and the key with
+    // another: the key is the one that stands apart ("Адрес…" against "Цяло число…" twice).
+    void keyOddFirstWord(int q, const TestBank::Question &question, int correct)
+    {
+        if (question.choices.size() < 3)
+            return;
+        static const QRegularExpression word(u"[\\p{L}]+"_s);
+        QStringList first, shown;
+        for (const QString &choice : question.choices) {
+            const QRegularExpressionMatch match = word.match(choice);
+            // Sentences only: a fragment or a printed result is judged by its units, not its opening.
+            if (IsCode(choice) || !match.hasMatch() || match.capturedStart() != 0 || Units(choice).size() < 3)
+                return;
+            first << match.captured().toLower().left(5);
+            shown << match.captured();
+        }
+        const QString key = first[correct - 1];
+        QString shared;
+        for (qsizetype i = 0; i < first.size(); ++i) {
+            if (i == correct - 1)
+                continue;
+            if (shared.isEmpty())
+                shared = first[i];
+            else if (first[i] != shared)
+                return;
+        }
+        if (shared != key)
+            warn(BankWarning::Kind::KeyOddFirstWord, q,
+                 u"всички грешни отговори започват с една и съща дума (%1), а верният – с друга, така че се познава "
+                 "като различния; започнете поне един грешен отговор като верния или разнообразете началата."_s.arg(
+                     Shown(shown[correct == 1 ? 1 : 0])));
     }
 
     // Each wrong choice one change from the key, no two of them one change from each other:

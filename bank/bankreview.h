@@ -32,6 +32,7 @@ struct BankWarning
         KeyPieceElsewhere,      // a line or the terms only the key has stand in another text of the test
         KeyCommonPoint,         // every other choice is one change from the key, and no two of them from each other
         ExplanationSwapped,     // a wrong choice's line of the explanation quotes another choice, not its own
+        KeyOddFirstWord,        // the wrong sentences open with one word, the key alone with another
     };
     Kind kind;
     int question = 0;  // 1..69

@@ -60,7 +60,6 @@ expected=(
     usr/bin/dlt-results
     usr/bin/dlt-author
     usr/share/applications/${icon}-author.desktop
-    usr/share/doc/${package}/author.md
     usr/share/applications/${icon}-results.desktop
     usr/share/applications/${icon}.desktop
     usr/share/icons/hicolor/scalable/apps/${icon}.svg

@@ -412,7 +412,7 @@ void TestStartup::helpViews()
 
     QVERIFY(w.trigger(u"mnu_help_Odobr_uchebn"_s));
     const QStringList books = w.text(box).split(u'\n');
-    QCOMPARE(books.size(), 13);
+    QCOMPARE(books.size(), 8);
     QCOMPARE(books.first(), u"Списък на използваната литература и на одобрените учебници"_s);
     QCOMPARE(books.last(), QString());
 

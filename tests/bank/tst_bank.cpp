@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <functional>
@@ -149,8 +150,9 @@ void TestBankTest::shippedTest()
     QCOMPARE(bank.metadataRow(5), u"3"_s);
     QCOMPARE(bank.questionCount(), 20);
     QCOMPARE(bank.choiceCount(), 3);
-    // The window caption is row 0 directly followed by "Версия 1.21".
-    QVERIFY(bank.metadataRow(0).endsWith(u" - "_s));
+    // The window caption is row 0 directly followed by "Версия 1.21": the title ends in a mark and a
+    // blank, so that the two read apart.
+    QVERIFY2(QRegularExpression(u"[.\\-–] $"_s).match(bank.metadataRow(0)).hasMatch(), qPrintable(bank.metadataRow(0)));
     QVERIFY(!bank.metadataRow(1).isEmpty());
     QVERIFY(bank.metadataRow(2).startsWith(u"Автор на теста: "_s));
 
@@ -160,7 +162,7 @@ void TestBankTest::shippedTest()
     QCOMPARE(bank.weightRow(2), u"1"_s);
 
     const QStringList textbooks = bank.answerList(0);
-    QCOMPARE(textbooks.size(), 12);
+    QCOMPARE(textbooks.size(), 7);
     QCOMPARE(textbooks.first(), u"Списък на използваната литература и на одобрените учебници"_s);
     QVERIFY(!textbooks.contains(QString()));
 

@@ -171,6 +171,22 @@ void BankReviewTest::warnings_data()
     QTest::newRow("another hint uses the terms only the key has")
         << QList<Change>{{u"questions/2/hint"_s, R"("Помислете за купчина чинии: паметта ѝ е подредена, а всеки адрес е номер.")"}}
         << Expected{{Kind::KeyPieceElsewhere, 1}} << u"в подсказката на въпрос 3"_s;
+    // Both wrong sentences open with "Цяло", the key with "Адрес": the odd one out is the key.
+    QTest::newRow("the key alone opens with another word")
+        << QList<Change>{{u"questions/0/choices"_s, R"(["Адрес на място в паметта", "Цяло число в паметта", "Цяло число без знак"])"},
+                         {u"questions/0/explanation"_s, R"(["Указателят съхранява адрес в паметта.", "Цяло число в паметта се пази в p^, а не в p.",
+                            "Цяло число без знак също се пази в p^."])"}}
+        << Expected{{Kind::KeyOddFirstWord, 1}} << u"започват с една и съща дума („Цяло“)"_s;
+    QTest::newRow("clean: a wrong sentence opens as the key does")
+        << QList<Change>{{u"questions/0/choices"_s, R"(["Адрес на място в паметта", "Адрес на самата променлива", "Цяло число без знак"])"},
+                         {u"questions/0/explanation"_s, R"(["Указателят съхранява адрес в паметта.", "Адрес на самата променлива дава @p.",
+                            "Цяло число без знак се пази в p^."])"}}
+        << Expected{} << QString();
+    // Both wrong results open with 5, the key with 6: a printed result is judged by its units.
+    QTest::newRow("clean: printed results are not judged by their first word")
+        << QList<Change>{{u"questions/1/choices"_s, R"(["5 и 3", "6 и 2", "5 и 2"])"},
+                         {u"questions/1/explanation"_s, R"(["p^ е 2, затова се извежда 6 и 2.", "Отговорът 5 и 3 събира.", "Отговорът 5 и 2 събира."])"}}
+        << Expected{} << QString();
     // One line per choice: the line of "5" talks of "23".
     QTest::newRow("explanation line of one choice quotes another")
         << QList<Change>{{u"questions/1/explanation"_s,

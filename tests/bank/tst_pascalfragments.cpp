@@ -218,13 +218,16 @@ void PascalFragmentsTest::fragments_data()
         u"FALSE FALSE TRUE FALSE 0"_s);
     row(u"5: p := nil leaves the memory allocated"_s, 5, {u"new(p); p^ := 5;"_s, u"p := nil;"_s}, Role::Traced, 0, {},
         Prelude + u"var p: ^integer;\nbegin\npoison;\n%CODE%\nnew(p); writeln(liveBlocks)\nend."_s, u"2"_s);
+    row(u"5: dispose(p) after p := nil frees nothing"_s, 5, {u"new(p); p^ := 5;"_s, u"p := nil;"_s}, Role::Traced, 0, {},
+        Prelude + u"var p: ^integer;\nbegin\npoison;\n%CODE%\ndispose(p); writeln(liveBlocks)\nend."_s, u"1"_s);
 
-    row(u"6: pushes and a pop, traced"_s, 6, {u"push(1); push(2);"_s, u"x := pop;"_s, u"push(3); push(x);"_s}, Role::Traced, 0, {},
+    row(u"6: pushes and two pops, traced"_s, 6, {u"push(1); push(2); push(3);"_s, u"x := pop; x := pop;"_s, u"push(4); push(x);"_s},
+        Role::Traced, 0, {},
         u"program fragment;\nvar x: integer;\n"_s + StackAndQueue
             + u"begin\ntop := 0;\n%CODE%\nwhile top > 0 do write(pop, ' ')\nend."_s, {});
     row(u"7: enqueues and dequeues until empty, traced"_s, 7,
-        {u"enqueue(4); enqueue(7);"_s, u"write(dequeue, ' ');"_s, u"enqueue(9);"_s, u"while not empty do write(dequeue, ' ');"_s},
-        Role::Traced, 0, {}, u"program fragment;\n"_s + StackAndQueue + u"begin\nhead := 0; tail := 0;\n%CODE%\nend."_s, {});
+        {u"enqueue(4); enqueue(7); enqueue(9);"_s, u"x := dequeue; enqueue(x); enqueue(5);"_s, u"while not empty do write(dequeue, ' ');"_s},
+        Role::Traced, 0, {}, u"program fragment;\nvar x: integer;\n"_s + StackAndQueue + u"begin\nhead := 0; tail := 0;\n%CODE%\nend."_s, {});
 
     // Question 8: the queue holds exactly one element.
     everyChoice(8, {u"p := parvi; x := p^.info; parvi := parvi^.next;"_s, u"..."_s, u"dispose(p);"_s},
@@ -233,21 +236,23 @@ void PascalFragmentsTest::fragments_data()
                   u"writeln(x, ' ', parvi = nil, ' ', posleden = nil, ' ', liveBlocks)"_s, u"5 TRUE TRUE 0"_s}});
 
     // Question 9: the procedure on lists of two (the second is the last), three and five.
-    const QStringList q9{u"procedure razmeni(l: PElement);"_s, u"var t: integer;"_s, u"begin t := l^.info; l^.info := l^.next^.info;"_s,
-                         u"  ..."_s, u"end;"_s};
+    const QStringList q9{u"procedure razmeni(l: PElement);"_s, u"var t: integer;"_s, u"begin t := l^.info;"_s, u"  ..."_s,
+                         u"  l^.next^.info := t"_s, u"end;"_s};
     const QString swaps = Prelude + ListType + ListHelpers + u"var nachalo: PElement;\n%CODE%\nbegin\npoison;\n"_s;
     for (int choice = 1; choice <= 3; ++choice)
         for (const auto &[n, shown] : {std::pair{2, u"2 1 |"_s}, {3, u"2 1 3 |"_s}, {5, u"2 1 3 4 5 |"_s}})
             row(u"9: choice %1, %2 elements"_s.arg(choice).arg(n), 9, q9, Role::Choice, choice, {},
                 swaps + u"nachalo := list(%1); razmeni(nachalo); show(nachalo)\nend."_s.arg(n), shown);
 
-    // Question 10: the sum, as written and with line 1 corrected, on 0, 1, 2 and 4 elements.
-    const QStringList q10{u"1  s := 0; p := nachalo^.next;"_s, u"2  while p <> nil do begin"_s, u"3    s := s + p^.info;"_s,
+    // Question 10: counting the positive values, as written and with line 2 corrected, on 0, 1, 2 and 4
+    // elements, and on four with a negative and a zero among them.
+    const QStringList q10{u"1  k := 0; p := nachalo;"_s, u"2  while p^.next <> nil do begin"_s, u"3    if p^.info > 0 then k := k + 1;"_s,
                           u"4    p := p^.next"_s, u"5  end;"_s};
-    for (const auto &[n, sum] : {std::pair{0, 0}, {1, 1}, {2, 3}, {4, 10}}) {
-        const QString program = Prelude + onList + u"var nachalo, p: PElement; s: integer;\nbegin\nnachalo := list(%1);\n%CODE%\nwriteln(s)\nend."_s.arg(n);
-        row(u"10: as written, %1 elements"_s.arg(n), 10, q10, Role::AsWritten, 0, {}, program, QString::number(sum));
-        row(u"10: line 1 corrected, %1 elements"_s.arg(n), 10, q10, Role::Corrected, 1, u"s := 0; p := nachalo;"_s, program, QString::number(sum));
+    for (const auto &[setup, count] : {std::pair{u"list(0)"_s, 0}, {u"list(1)"_s, 1}, {u"list(2)"_s, 2}, {u"list(4)"_s, 4},
+                                       {u"list(4); nachalo^.next^.info := -3; nachalo^.next^.next^.info := 0"_s, 2}}) {
+        const QString program = Prelude + onList + u"var nachalo, p: PElement; k: integer;\nbegin\nnachalo := %1;\n%CODE%\nwriteln(k)\nend."_s.arg(setup);
+        row(u"10: as written, %1"_s.arg(setup), 10, q10, Role::AsWritten, 0, {}, program, QString::number(count));
+        row(u"10: line 2 corrected, %1"_s.arg(setup), 10, q10, Role::Corrected, 2, u"while p <> nil do begin"_s, program, QString::number(count));
     }
 
     // Question 11: freeing a list of 1, 2 and 5 elements.
@@ -261,33 +266,39 @@ void PascalFragmentsTest::fragments_data()
     }
 
     // Question 12: taking the first element off a list of 1, 2 and 4.
-    const QStringList q12{u"1  procedure izvadi(l: PElement);"_s, u"2  var p: PElement;"_s, u"3  begin p := l; l := l^.next;"_s,
-                          u"4    dispose(p)"_s, u"5  end;"_s};
+    const QStringList q12{u"1  procedure izvadi(l: PElement);"_s, u"2  var p: PElement;"_s, u"3  begin p := l;"_s,
+                          u"4    l := p^.next; dispose(p)"_s, u"5  end;"_s};
     for (const auto &[n, shown] : {std::pair{1, u"| 0"_s}, {2, u"2 | 1"_s}, {4, u"2 3 4 | 3"_s}}) {
-        const QString program = Prelude + onList + u"var nachalo: PElement;\n%CODE%\nbegin\npoison;\nnachalo := list(%1);\nizvadi(nachalo); show(nachalo); writeln(liveBlocks)\nend."_s.arg(n);
+        const QString program = Prelude + onList + u"var s: PElement;\n%CODE%\nbegin\npoison;\ns := list(%1);\nizvadi(s); show(s); writeln(liveBlocks)\nend."_s.arg(n);
         row(u"12: as written, %1 elements"_s.arg(n), 12, q12, Role::AsWritten, 0, {}, program, shown);
         row(u"12: line 1 corrected, %1 elements"_s.arg(n), 12, q12, Role::Corrected, 1, u"procedure izvadi(var l: PElement);"_s, program, shown);
     }
 
-    const QStringList q13{u"new(nachalo); nachalo^.info := 1; posleden := nachalo;"_s,
-                          u"for i := 2 to 3 do begin new(p); p^.info := i; posleden^.next := p; posleden := p end;"_s,
-                          u"posleden^.next := nil; pechat;"_s};
-    row(u"13: built at the tail, traced"_s, 13, q13, Role::Traced, 0, {},
-        Prelude + onList + u"var nachalo, posleden, p: PElement; i: integer;\nprocedure pechat;\nvar e: PElement;\n"
-                           "begin\ne := nachalo;\nwhile e <> nil do begin write(e^.info, ' '); e := e^.next end\nend;\nbegin\npoison;\n%CODE%\nend."_s,
-        {});
+    // Question 13: one element, one more at the head, one at the tail.
+    const QStringList q13{u"new(nachalo); nachalo^.info := 5; nachalo^.next := nil; posleden := nachalo;"_s,
+                          u"new(p); p^.info := 7; p^.next := nachalo; nachalo := p;"_s,
+                          u"new(p); p^.info := 9; p^.next := nil; posleden^.next := p; posleden := p;"_s,
+                          u"writeln(nachalo^.info, ' ', nachalo^.next^.info, ' ', nachalo^.next^.next^.info);"_s};
+    row(u"13: built at the head and at the tail, traced"_s, 13, q13, Role::Traced, 0, {},
+        Prelude + onList + u"var nachalo, posleden, p: PElement;\nbegin\npoison;\n%CODE%\nend."_s, {});
+    row(u"13: the list ends with the last element"_s, 13, q13, Role::Traced, 0, {},
+        Prelude + onList + u"var nachalo, posleden, p: PElement;\nbegin\npoison;\n%CODE%\nshow(nachalo); writeln(posleden^.info)\nend."_s,
+        u"7 5 9 7 5 9 | 9"_s);
 
     row(u"14: the first two swapped, traced"_s, 14,
         {u"p := nachalo^.next;"_s, u"nachalo^.next := p^.next;"_s, u"p^.next := nachalo;"_s, u"nachalo := p;"_s}, Role::Traced, 0, {},
         Prelude + onList + u"var nachalo, p: PElement;\nbegin\npoison;\nnachalo := list(3);\n%CODE%\nshow(nachalo)\nend."_s, u"2 1 3 |"_s);
+    row(u"14: without the last line, 1 3"_s, 14, {u"p := nachalo^.next;"_s, u"nachalo^.next := p^.next;"_s, u"p^.next := nachalo;"_s},
+        Role::Traced, 0, {}, Prelude + onList + u"var nachalo, p: PElement;\nbegin\npoison;\nnachalo := list(3);\n%CODE%\nshow(nachalo)\nend."_s,
+        u"1 3 |"_s);
 
-    // Question 15: popping the stack 6, 2, 5 until it is empty; nothing is left allocated.
-    row(u"15: pops until the stack is empty, traced"_s, 15,
-        {u"x := 0;"_s, u"while vrah <> nil do begin"_s, u"  p := vrah; x := x * 10 + p^.info; vrah := vrah^.next; dispose(p)"_s, u"end;"_s,
-         u"writeln(x);"_s},
-        Role::Traced, 0, {},
-        Prelude + onList + u"var vrah, p: PElement; x: integer;\nbegin\npoison;\nvrah := list(3); vrah^.info := 6; vrah^.next^.info := 2;\n"
-                           "vrah^.next^.next^.info := 5;\n%CODE%\nwriteln(vrah = nil, ' ', liveBlocks)\nend."_s,
+    // Question 15: 5, 2 and 6 pushed onto an empty stack, popped until it is empty; nothing is left allocated.
+    const QStringList q15{u"x := 0; while vrah <> nil do begin"_s, u"  p := vrah; x := x * 10 + p^.info; vrah := vrah^.next; dispose(p)"_s,
+                          u"end; writeln(x);"_s};
+    row(u"15: pops until the stack is empty, traced"_s, 15, q15, Role::Traced, 0, {},
+        Prelude + onList + u"var vrah, p: PElement; x: integer;\nbegin\npoison;\nvrah := nil;\n"
+                           "new(p); p^.info := 5; p^.next := vrah; vrah := p;\nnew(p); p^.info := 2; p^.next := vrah; vrah := p;\n"
+                           "new(p); p^.info := 6; p^.next := vrah; vrah := p;\n%CODE%\nwriteln(vrah = nil, ' ', liveBlocks)\nend."_s,
         u"625 TRUE 0"_s);
 
     // Question 16: x missing from the empty list and from lists of 1, 2 and 4; and, for the key, x found.
@@ -303,15 +314,23 @@ void PascalFragmentsTest::fragments_data()
             Prelude + searches + u"\nbegin\npoison;\nnachalo := list(%1); x := %2;\n%KEY%\n"_s.arg(n).arg(x) + found + u"\nend."_s,
             QString::number(x));
 
-    // Question 17: p at the only element, at the first of two, in the middle of four, at the last of four.
-    everyChoice(17, {u"new(q); q^.info := x;"_s, u"..."_s, u"p^.next := q;"_s}, onList + u"var nachalo, p, q: PElement; x: integer;"_s,
-                {{u"p at the only element"_s, u"nachalo := list(1); p := nachalo; x := 9;"_s, u"show(nachalo)"_s, u"1 9 |"_s},
-                 {u"p at the first of two"_s, u"nachalo := list(2); p := nachalo; x := 9;"_s, u"show(nachalo)"_s, u"1 9 2 |"_s},
-                 {u"p in the middle of four"_s, u"nachalo := list(4); p := element(nachalo, 2); x := 9;"_s, u"show(nachalo)"_s, u"1 2 9 3 4 |"_s},
-                 {u"p at the end of four"_s, u"nachalo := list(4); p := element(nachalo, 4); x := 9;"_s, u"show(nachalo)"_s, u"1 2 3 4 9 |"_s}});
+    // Question 17: p at the only element, at the first of two, in the middle of four, at the last of four;
+    // nothing may be lost.
+    const QString inserted = u"show(nachalo); writeln(liveBlocks)"_s;
+    everyChoice(17, {u"new(q); q^.info := x;"_s, u"..."_s}, onList + u"var nachalo, p, q: PElement; x: integer;"_s,
+                {{u"p at the only element"_s, u"nachalo := list(1); p := nachalo; x := 9;"_s, inserted, u"1 9 | 2"_s},
+                 {u"p at the first of two"_s, u"nachalo := list(2); p := nachalo; x := 9;"_s, inserted, u"1 9 2 | 3"_s},
+                 {u"p in the middle of four"_s, u"nachalo := list(4); p := element(nachalo, 2); x := 9;"_s, inserted, u"1 2 9 3 4 | 5"_s},
+                 {u"p at the end of four"_s, u"nachalo := list(4); p := element(nachalo, 4); x := 9;"_s, inserted, u"1 2 3 4 9 | 5"_s}});
 
-    row(u"18: p^ := q^ on list elements, traced"_s, 18, {u"p^ := q^;"_s, u"writeln(p^.info, ' ', p^.next^.info);"_s}, Role::Traced, 0, {},
-        Prelude + onList + u"var p, q: PElement;\nbegin\npoison;\np := list(3); q := p^.next;\n%CODE%\nend."_s, {});
+    // Question 18: p^ := q^ seen from the head; p := q instead leaves the list as it was.
+    const QString copies = Prelude + onList + u"var nachalo, p, q: PElement;\nbegin\npoison;\nnachalo := list(3); p := nachalo; q := p^.next;\n%CODE%\nend."_s;
+    row(u"18: p^ := q^ on list elements, traced"_s, 18, {u"p^ := q^;"_s, u"writeln(nachalo^.info, ' ', nachalo^.next^.info);"_s},
+        Role::Traced, 0, {}, copies, {});
+    row(u"18: with p := q instead, 1 2"_s, 18, {u"writeln(nachalo^.info, ' ', nachalo^.next^.info);"_s}, Role::Traced, 0, {},
+        QString(copies).replace(u"%CODE%"_s, u"p := q;\n%CODE%"_s), u"1 2"_s);
+    row(u"18: copying only info, 2 2"_s, 18, {u"writeln(nachalo^.info, ' ', nachalo^.next^.info);"_s}, Role::Traced, 0, {},
+        QString(copies).replace(u"%CODE%"_s, u"p^.info := q^.info;\n%CODE%"_s), u"2 2"_s);
 
     // Question 19: the element after p is the last one (of two, of four) or has more after it.
     const QString state = u"show(nachalo); writeln(liveBlocks)"_s;
@@ -321,11 +340,24 @@ void PascalFragmentsTest::fragments_data()
                  {u"the last of four"_s, u"nachalo := list(4); p := element(nachalo, 3);"_s, state, u"1 2 3 | 3"_s},
                  {u"the third of four"_s, u"nachalo := list(4); p := element(nachalo, 2);"_s, state, u"1 2 4 | 3"_s}});
 
-    // Question 20: pushing 9 onto an empty stack, a stack of one and of three.
-    everyChoice(20, {}, onList + u"var vrah, p: PElement; x: integer;"_s,
-                {{u"empty stack"_s, u"vrah := list(0); x := 9;"_s, u"show(vrah)"_s, u"9 |"_s},
-                 {u"stack of one"_s, u"vrah := list(1); x := 9;"_s, u"show(vrah)"_s, u"9 1 |"_s},
-                 {u"stack of three"_s, u"vrah := list(3); x := 9;"_s, u"show(vrah)"_s, u"9 1 2 3 |"_s}});
+    // Question 20: enqueueing 9 into an empty queue fails as written and works with line 2 corrected;
+    // into a queue of one and of three it works either way.
+    const QStringList q20{u"1  new(p); p^.info := x; p^.next := nil;"_s, u"2  posleden^.next := p;"_s, u"3  if parvi = nil then parvi := p;"_s,
+                          u"4  posleden := p;"_s};
+    const auto queue = [&](const QString &setup) {
+        return Prelude + onList + u"var parvi, posleden, p: PElement; x: integer;\nbegin\npoison;\n"_s + setup
+               + u" x := 9;\n%CODE%\nshow(parvi); writeln(posleden^.info, ' ', posleden^.next = nil)\nend."_s;
+    };
+    const QString emptyQueue = queue(u"parvi := nil; posleden := nil;"_s);
+    row(u"20: as written, empty queue"_s, 20, q20, Role::AsWritten, 0, {}, emptyQueue, u"9 | 9 TRUE"_s);
+    row(u"20: line 2 corrected, empty queue"_s, 20, q20, Role::Corrected, 2, u"if posleden <> nil then posleden^.next := p;"_s, emptyQueue,
+        u"9 | 9 TRUE"_s);
+    for (const auto &[n, shown] : {std::pair{1, u"1 9 | 9 TRUE"_s}, {3, u"1 2 3 9 | 9 TRUE"_s}}) {
+        const QString program = queue(u"parvi := list(%1); posleden := element(parvi, %1);"_s.arg(n));
+        row(u"20: as written, queue of %1"_s.arg(n), 20, q20, Role::Traced, 0, {}, program, shown);
+        row(u"20: line 2 corrected, queue of %1"_s.arg(n), 20, q20, Role::Corrected, 2, u"if posleden <> nil then posleden^.next := p;"_s,
+            program, shown);
+    }
 }
 
 void PascalFragmentsTest::fragments()

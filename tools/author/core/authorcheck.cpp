@@ -69,6 +69,7 @@ private:
         case BankWarning::Kind::StemRefutesChoice:
         case BankWarning::Kind::KeyUnionOfOthers:
         case BankWarning::Kind::KeyCommonPoint:
+        case BankWarning::Kind::KeyOddFirstWord:
             return u"choices"_s;
         case BankWarning::Kind::NearDuplicate:
         case BankWarning::Kind::KeyPieceElsewhere:
