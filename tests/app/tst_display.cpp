@@ -296,7 +296,7 @@ void TestDisplay::keptScrollBarFollowsItsState()
     // Windows' own style draws its bars from the system's theme, which ignores the palette's
     // colours and (Wine's) draws a disabled bar as an enabled one: there the states need not
     // look different, only as the style draws them.
-    const bool themed = QApplication::style()->name() == u"windowsvista"_s;
+    const bool themed = ProgramStyle::Key(QApplication::style()).compare(u"windowsvista"_s, Qt::CaseInsensitive) == 0;
     QImage previous;
     for (const BarState &state : states) {
         const QImage drawn = DrawnBar(state, &banded);
