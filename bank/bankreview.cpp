@@ -296,6 +296,7 @@ public:
             keyCommonPoint(q, question, correct);
             explanationSwapped(q, question, correct);
             keyOddFirstWord(q, question, correct);
+            keyEchoesResult(q, question, correct);
         }
         return m_warnings;
     }
@@ -534,6 +535,50 @@ private:
                  u"всички грешни отговори започват с една и съща дума (%1), а верният – с друга, така че се познава "
                  "като различния; започнете поне един грешен отговор като верния или разнообразете началата."_s.arg(
                      Shown(shown[correct == 1 ? 1 : 0])));
+    }
+
+    // Printed results of numbers only: a key that is a wrong result read backwards ("625" and
+    // "526" as 6 2 5 and 5 2 6), or that a wrong result begins or ends ("6 2" of "6 2 5"), is
+    // found from that result without tracing the code.
+    void keyEchoesResult(int q, const TestBank::Question &question, int correct)
+    {
+        static const QRegularExpression number(u"^-?\\d+$"_s);
+        const auto values = [](const QString &choice) {
+            QStringList list;
+            for (const QString &unit : Units(choice)) {
+                if (!number.match(unit).hasMatch())
+                    return QStringList();
+                list << unit;
+            }
+            // One number of several digits is read digit by digit: "625" is 6 2 5.
+            if (list.size() == 1 && list.first().size() > 1 && !list.first().startsWith(u'-'))
+                return list.first().split(QString(), Qt::SkipEmptyParts);
+            return list;
+        };
+        if (IsCode(question.choices[correct - 1]))
+            return;
+        const QStringList key = values(question.choices[correct - 1]);
+        if (key.size() < 2)
+            return;
+        for (qsizetype i = 0; i < question.choices.size(); ++i) {
+            if (i == correct - 1)
+                continue;
+            const QStringList other = values(question.choices[i]);
+            if (other.isEmpty() || other == key)
+                continue;
+            QStringList reversed(other.rbegin(), other.rend());
+            const qsizetype shorter = std::min(key.size(), other.size());
+            const bool echoes = reversed == key
+                                || (other.size() != key.size()
+                                    && (key.mid(0, shorter) == other.mid(0, shorter)
+                                        || key.mid(key.size() - shorter) == other.mid(other.size() - shorter)));
+            if (echoes) {
+                warn(BankWarning::Kind::KeyEchoesResult, q,
+                     u"верният отговор е грешният отговор %1, прочетен отзад напред или с отрязано или добавено начало или край, "
+                     "така че се познава по него; постройте грешния отговор върху друга грешка."_s.arg(Shown(question.choices[i])));
+                return;
+            }
+        }
     }
 
     // Each wrong choice one change from the key, no two of them one change from each other:

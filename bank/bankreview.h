@@ -33,6 +33,7 @@ struct BankWarning
         KeyCommonPoint,         // every other choice is one change from the key, and no two of them from each other
         ExplanationSwapped,     // a wrong choice's line of the explanation quotes another choice, not its own
         KeyOddFirstWord,        // the wrong sentences open with one word, the key alone with another
+        KeyEchoesResult,        // a printed key is a wrong result reversed, or begins or ends one
     };
     Kind kind;
     int question = 0;  // 1..69

@@ -187,6 +187,19 @@ void BankReviewTest::warnings_data()
         << QList<Change>{{u"questions/1/choices"_s, R"(["5 и 3", "6 и 2", "5 и 2"])"},
                          {u"questions/1/explanation"_s, R"(["p^ е 2, затова се извежда 6 и 2.", "Отговорът 5 и 3 събира.", "Отговорът 5 и 2 събира."])"}}
         << Expected{} << QString();
+    // "625" is "526" read backwards, and "62" begins it: the key is where both come from.
+    QTest::newRow("the key is a wrong result reversed")
+        << QList<Change>{{u"questions/1/choices"_s, R"(["526", "625", "7"])"},
+                         {u"questions/1/explanation"_s, R"(["Извлича се от върха.", "Отговорът 526 извлича от дъното.", "Отговорът 7 събира."])"}}
+        << Expected{{Kind::KeyEchoesResult, 2}} << u"прочетен отзад напред"_s;
+    QTest::newRow("the key continues a wrong result")
+        << QList<Change>{{u"questions/1/choices"_s, R"(["7 9 4", "7 9 4 5", "5 9 4 7"])"},
+                         {u"questions/1/explanation"_s, R"(["Извлича се от началото.", "Отговорът 7 9 4 спира рано.", "Отговорът 5 9 4 7 разменя краищата."])"}}
+        << Expected{{Kind::KeyEchoesResult, 2}} << u"„7 9 4“"_s;
+    QTest::newRow("clean: wrong results that neither reverse nor begin the key")
+        << QList<Change>{{u"questions/1/choices"_s, R"(["4 8 1", "8 4 1", "8 1"])"},
+                         {u"questions/1/explanation"_s, R"(["8 застава в началото.", "Отговорът 4 8 1 слага всичко в края.", "Отговорът 8 1 губи 4."])"}}
+        << Expected{} << QString();
     // One line per choice: the line of "5" talks of "23".
     QTest::newRow("explanation line of one choice quotes another")
         << QList<Change>{{u"questions/1/explanation"_s,

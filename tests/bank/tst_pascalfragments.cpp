@@ -236,7 +236,7 @@ void PascalFragmentsTest::fragments_data()
                   u"writeln(x, ' ', parvi = nil, ' ', posleden = nil, ' ', liveBlocks)"_s, u"5 TRUE TRUE 0"_s}});
 
     // Question 9: the procedure on lists of two (the second is the last), three and five.
-    const QStringList q9{u"procedure razmeni(l: PElement);"_s, u"var t: integer;"_s, u"begin t := l^.info;"_s, u"  ..."_s,
+    const QStringList q9{u"procedure razmeni(l: PElement); var t: integer;"_s, u"begin"_s, u"  t := l^.info;"_s, u"  ..."_s,
                          u"  l^.next^.info := t"_s, u"end;"_s};
     const QString swaps = Prelude + ListType + ListHelpers + u"var nachalo: PElement;\n%CODE%\nbegin\npoison;\n"_s;
     for (int choice = 1; choice <= 3; ++choice)
@@ -256,18 +256,18 @@ void PascalFragmentsTest::fragments_data()
     }
 
     // Question 11: freeing a list of 1, 2 and 5 elements.
-    const QStringList q11{u"1  while nachalo <> nil do begin"_s, u"2    p := nachalo^.next;"_s, u"3    dispose(nachalo);"_s,
-                          u"4    nachalo := p^.next"_s, u"5  end;"_s};
+    const QStringList q11{u"1  while spisak <> nil do begin"_s, u"2    sled := spisak^.next;"_s, u"3    dispose(spisak);"_s,
+                          u"4    spisak := sled^.next"_s, u"5  end;"_s};
     for (int n : {1, 2, 5}) {
         const QString program = Prelude + onList
-                                + u"var nachalo, p: PElement;\nbegin\npoison;\nnachalo := list(%1);\n%CODE%\nwriteln(nachalo = nil, ' ', liveBlocks)\nend."_s.arg(n);
+                                + u"var spisak, sled: PElement;\nbegin\npoison;\nspisak := list(%1);\n%CODE%\nwriteln(spisak = nil, ' ', liveBlocks)\nend."_s.arg(n);
         row(u"11: as written, %1 elements"_s.arg(n), 11, q11, Role::AsWritten, 0, {}, program, u"TRUE 0"_s);
-        row(u"11: line 4 corrected, %1 elements"_s.arg(n), 11, q11, Role::Corrected, 4, u"nachalo := p"_s, program, u"TRUE 0"_s);
+        row(u"11: line 4 corrected, %1 elements"_s.arg(n), 11, q11, Role::Corrected, 4, u"spisak := sled"_s, program, u"TRUE 0"_s);
     }
 
     // Question 12: taking the first element off a list of 1, 2 and 4.
-    const QStringList q12{u"1  procedure izvadi(l: PElement);"_s, u"2  var p: PElement;"_s, u"3  begin p := l;"_s,
-                          u"4    l := p^.next; dispose(p)"_s, u"5  end;"_s};
+    const QStringList q12{u"1  procedure izvadi(l: PElement);"_s, u"2  var p: PElement;"_s, u"3  begin"_s,
+                          u"4    p := l^.next; dispose(l);"_s, u"5    l := p"_s, u"6  end;"_s};
     for (const auto &[n, shown] : {std::pair{1, u"| 0"_s}, {2, u"2 | 1"_s}, {4, u"2 3 4 | 3"_s}}) {
         const QString program = Prelude + onList + u"var s: PElement;\n%CODE%\nbegin\npoison;\ns := list(%1);\nizvadi(s); show(s); writeln(liveBlocks)\nend."_s.arg(n);
         row(u"12: as written, %1 elements"_s.arg(n), 12, q12, Role::AsWritten, 0, {}, program, shown);
@@ -275,31 +275,30 @@ void PascalFragmentsTest::fragments_data()
     }
 
     // Question 13: one element, one more at the head, one at the tail.
-    const QStringList q13{u"new(nachalo); nachalo^.info := 5; nachalo^.next := nil; posleden := nachalo;"_s,
-                          u"new(p); p^.info := 7; p^.next := nachalo; nachalo := p;"_s,
-                          u"new(p); p^.info := 9; p^.next := nil; posleden^.next := p; posleden := p;"_s,
+    const QStringList q13{u"new(nachalo); nachalo^.info := 4; nachalo^.next := nil; posleden := nachalo;"_s,
+                          u"new(p); p^.info := 8; p^.next := nachalo; nachalo := p;"_s,
+                          u"new(p); p^.info := 1; p^.next := nil; posleden^.next := p; posleden := p;"_s,
                           u"writeln(nachalo^.info, ' ', nachalo^.next^.info, ' ', nachalo^.next^.next^.info);"_s};
     row(u"13: built at the head and at the tail, traced"_s, 13, q13, Role::Traced, 0, {},
         Prelude + onList + u"var nachalo, posleden, p: PElement;\nbegin\npoison;\n%CODE%\nend."_s, {});
     row(u"13: the list ends with the last element"_s, 13, q13, Role::Traced, 0, {},
         Prelude + onList + u"var nachalo, posleden, p: PElement;\nbegin\npoison;\n%CODE%\nshow(nachalo); writeln(posleden^.info)\nend."_s,
-        u"7 5 9 7 5 9 | 9"_s);
+        u"8 4 1 8 4 1 | 1"_s);
 
-    row(u"14: the first two swapped, traced"_s, 14,
-        {u"p := nachalo^.next;"_s, u"nachalo^.next := p^.next;"_s, u"p^.next := nachalo;"_s, u"nachalo := p;"_s}, Role::Traced, 0, {},
-        Prelude + onList + u"var nachalo, p: PElement;\nbegin\npoison;\nnachalo := list(3);\n%CODE%\nshow(nachalo)\nend."_s, u"2 1 3 |"_s);
-    row(u"14: without the last line, 1 3"_s, 14, {u"p := nachalo^.next;"_s, u"nachalo^.next := p^.next;"_s, u"p^.next := nachalo;"_s},
-        Role::Traced, 0, {}, Prelude + onList + u"var nachalo, p: PElement;\nbegin\npoison;\nnachalo := list(3);\n%CODE%\nshow(nachalo)\nend."_s,
-        u"1 3 |"_s);
+    // Question 14: the first element moved to the end; nothing is lost.
+    row(u"14: the first moved to the end, traced"_s, 14,
+        {u"p := nachalo;"_s, u"nachalo := nachalo^.next;"_s, u"p^.next := nil;"_s, u"nachalo^.next^.next := p;"_s}, Role::Traced, 0, {},
+        Prelude + onList + u"var nachalo, p: PElement;\nbegin\npoison;\nnachalo := list(3);\n%CODE%\nshow(nachalo); writeln(liveBlocks)\nend."_s,
+        u"2 3 1 | 3"_s);
 
     // Question 15: 5, 2 and 6 pushed onto an empty stack, popped until it is empty; nothing is left allocated.
-    const QStringList q15{u"x := 0; while vrah <> nil do begin"_s, u"  p := vrah; x := x * 10 + p^.info; vrah := vrah^.next; dispose(p)"_s,
-                          u"end; writeln(x);"_s};
+    const QStringList q15{u"while vrah <> nil do begin"_s, u"  p := vrah; x := p^.info;"_s, u"  vrah := vrah^.next; dispose(p)"_s,
+                          u"end;"_s, u"writeln(x);"_s};
     row(u"15: pops until the stack is empty, traced"_s, 15, q15, Role::Traced, 0, {},
         Prelude + onList + u"var vrah, p: PElement; x: integer;\nbegin\npoison;\nvrah := nil;\n"
                            "new(p); p^.info := 5; p^.next := vrah; vrah := p;\nnew(p); p^.info := 2; p^.next := vrah; vrah := p;\n"
                            "new(p); p^.info := 6; p^.next := vrah; vrah := p;\n%CODE%\nwriteln(vrah = nil, ' ', liveBlocks)\nend."_s,
-        u"625 TRUE 0"_s);
+        u"5 TRUE 0"_s);
 
     // Question 16: x missing from the empty list and from lists of 1, 2 and 4; and, for the key, x found.
     const QString searches = onList + u"var nachalo, p: PElement; x: integer;"_s;
@@ -314,14 +313,14 @@ void PascalFragmentsTest::fragments_data()
             Prelude + searches + u"\nbegin\npoison;\nnachalo := list(%1); x := %2;\n%KEY%\n"_s.arg(n).arg(x) + found + u"\nend."_s,
             QString::number(x));
 
-    // Question 17: p at the only element, at the first of two, in the middle of four, at the last of four;
-    // nothing may be lost.
-    const QString inserted = u"show(nachalo); writeln(liveBlocks)"_s;
-    everyChoice(17, {u"new(q); q^.info := x;"_s, u"..."_s}, onList + u"var nachalo, p, q: PElement; x: integer;"_s,
-                {{u"p at the only element"_s, u"nachalo := list(1); p := nachalo; x := 9;"_s, inserted, u"1 9 | 2"_s},
-                 {u"p at the first of two"_s, u"nachalo := list(2); p := nachalo; x := 9;"_s, inserted, u"1 9 2 | 3"_s},
-                 {u"p in the middle of four"_s, u"nachalo := list(4); p := element(nachalo, 2); x := 9;"_s, inserted, u"1 2 9 3 4 | 5"_s},
-                 {u"p at the end of four"_s, u"nachalo := list(4); p := element(nachalo, 4); x := 9;"_s, inserted, u"1 2 3 4 9 | 5"_s}});
+    // Question 17: the new element linked in the wrong order points at itself and the rest is lost;
+    // in the other order it would stand between 1 and 2.
+    const QString relinked = Prelude + onList
+                             + u"var nachalo, p, q: PElement;\nbegin\npoison;\nnachalo := list(3); p := element(nachalo, 2);\n%CODE%\nshow(nachalo); writeln(liveBlocks)\nend."_s;
+    row(u"17: linked in the wrong order, traced"_s, 17, {u"new(q); q^.info := 9;"_s, u"p^.next := q;"_s, u"q^.next := p^.next;"_s}, Role::Traced, 0, {},
+        relinked, u"1 2 9 9 9 9 9 9 9 9 ...| 4"_s);
+    row(u"17: in the other order, 1 2 9 3"_s, 17, {u"new(q); q^.info := 9;"_s}, Role::Traced, 0, {},
+        QString(relinked).replace(u"%CODE%"_s, u"%CODE%\nq^.next := p^.next; p^.next := q;"_s), u"1 2 9 3 | 4"_s);
 
     // Question 18: p^ := q^ seen from the head; p := q instead leaves the list as it was.
     const QString copies = Prelude + onList + u"var nachalo, p, q: PElement;\nbegin\npoison;\nnachalo := list(3); p := nachalo; q := p^.next;\n%CODE%\nend."_s;

@@ -70,6 +70,7 @@ private:
         case BankWarning::Kind::KeyUnionOfOthers:
         case BankWarning::Kind::KeyCommonPoint:
         case BankWarning::Kind::KeyOddFirstWord:
+        case BankWarning::Kind::KeyEchoesResult:
             return u"choices"_s;
         case BankWarning::Kind::NearDuplicate:
         case BankWarning::Kind::KeyPieceElsewhere:
