@@ -236,9 +236,10 @@ Settings ShippedSettings()
     return data.settings;
 }
 
-// The screens on which every question must be readable whole without scrolling: 1024 x 768
-// device-independent pixels and larger.
-constexpr QSize WholeQuestionScreen(1024, 768);
+// The screens on which every question must be readable whole without scrolling: 1024 x 705
+// device-independent pixels and larger, what a 768-pixel screen leaves a maximised window
+// under a taskbar and a title bar.
+constexpr QSize WholeQuestionScreen(1024, 705);
 
 bool ShowsWholeQuestions(const QWidget *window)
 {
