@@ -236,7 +236,7 @@ void PascalFragmentsTest::fragments_data()
                   u"writeln(x, ' ', parvi = nil, ' ', posleden = nil, ' ', liveBlocks)"_s, u"5 TRUE TRUE 0"_s}});
 
     // Question 9: the procedure on lists of two (the second is the last), three and five.
-    const QStringList q9{u"procedure razmeni(l: PElement); var t: integer;"_s, u"begin"_s, u"  t := l^.info;"_s, u"  ..."_s,
+    const QStringList q9{u"procedure razmeni(l: PElement); var t: integer; begin"_s, u"  t := l^.info;"_s, u"  ..."_s,
                          u"  l^.next^.info := t"_s, u"end;"_s};
     const QString swaps = Prelude + ListType + ListHelpers + u"var nachalo: PElement;\n%CODE%\nbegin\npoison;\n"_s;
     for (int choice = 1; choice <= 3; ++choice)
@@ -247,7 +247,7 @@ void PascalFragmentsTest::fragments_data()
     // Question 10: counting the positive values, as written and with line 2 corrected, on 0, 1, 2 and 4
     // elements, and on four with a negative and a zero among them.
     const QStringList q10{u"1  k := 0; p := nachalo;"_s, u"2  while p^.next <> nil do begin"_s, u"3    if p^.info > 0 then k := k + 1;"_s,
-                          u"4    p := p^.next"_s, u"5  end;"_s};
+                          u"4    p := p^.next end;"_s};
     for (const auto &[setup, count] : {std::pair{u"list(0)"_s, 0}, {u"list(1)"_s, 1}, {u"list(2)"_s, 2}, {u"list(4)"_s, 4},
                                        {u"list(4); nachalo^.next^.info := -3; nachalo^.next^.next^.info := 0"_s, 2}}) {
         const QString program = Prelude + onList + u"var nachalo, p: PElement; k: integer;\nbegin\nnachalo := %1;\n%CODE%\nwriteln(k)\nend."_s.arg(setup);
@@ -257,21 +257,21 @@ void PascalFragmentsTest::fragments_data()
 
     // Question 11: freeing a list of 1, 2 and 5 elements.
     const QStringList q11{u"1  while spisak <> nil do begin"_s, u"2    sled := spisak^.next;"_s, u"3    dispose(spisak);"_s,
-                          u"4    spisak := sled^.next"_s, u"5  end;"_s};
+                          u"4    spisak := sled^.next end;"_s};
     for (int n : {1, 2, 5}) {
         const QString program = Prelude + onList
                                 + u"var spisak, sled: PElement;\nbegin\npoison;\nspisak := list(%1);\n%CODE%\nwriteln(spisak = nil, ' ', liveBlocks)\nend."_s.arg(n);
         row(u"11: as written, %1 elements"_s.arg(n), 11, q11, Role::AsWritten, 0, {}, program, u"TRUE 0"_s);
-        row(u"11: line 4 corrected, %1 elements"_s.arg(n), 11, q11, Role::Corrected, 4, u"spisak := sled"_s, program, u"TRUE 0"_s);
+        row(u"11: line 4 corrected, %1 elements"_s.arg(n), 11, q11, Role::Corrected, 4, u"spisak := sled end;"_s, program, u"TRUE 0"_s);
     }
 
     // Question 12: taking the first element off a list of 1, 2 and 4.
-    const QStringList q12{u"1  procedure izvadi(l: PElement);"_s, u"2  var p: PElement;"_s, u"3  begin"_s,
-                          u"4    p := l^.next; dispose(l);"_s, u"5    l := p"_s, u"6  end;"_s};
+    const QStringList q12{u"1  procedure izvadi(l: PElement); var p: PElement;"_s, u"2  begin"_s,
+                          u"3    p := l^.next; dispose(l);"_s, u"4    l := p"_s, u"5  end;"_s};
     for (const auto &[n, shown] : {std::pair{1, u"| 0"_s}, {2, u"2 | 1"_s}, {4, u"2 3 4 | 3"_s}}) {
         const QString program = Prelude + onList + u"var s: PElement;\n%CODE%\nbegin\npoison;\ns := list(%1);\nizvadi(s); show(s); writeln(liveBlocks)\nend."_s.arg(n);
         row(u"12: as written, %1 elements"_s.arg(n), 12, q12, Role::AsWritten, 0, {}, program, shown);
-        row(u"12: line 1 corrected, %1 elements"_s.arg(n), 12, q12, Role::Corrected, 1, u"procedure izvadi(var l: PElement);"_s, program, shown);
+        row(u"12: line 1 corrected, %1 elements"_s.arg(n), 12, q12, Role::Corrected, 1, u"procedure izvadi(var l: PElement); var p: PElement;"_s, program, shown);
     }
 
     // Question 13: one element, one more at the head, one at the tail.
@@ -293,7 +293,7 @@ void PascalFragmentsTest::fragments_data()
 
     // Question 15: 5, 2 and 6 pushed onto an empty stack, popped until it is empty; nothing is left allocated.
     const QStringList q15{u"while vrah <> nil do begin"_s, u"  p := vrah; x := p^.info;"_s, u"  vrah := vrah^.next; dispose(p)"_s,
-                          u"end;"_s, u"writeln(x);"_s};
+                          u"end; writeln(x);"_s};
     row(u"15: pops until the stack is empty, traced"_s, 15, q15, Role::Traced, 0, {},
         Prelude + onList + u"var vrah, p: PElement; x: integer;\nbegin\npoison;\nvrah := nil;\n"
                            "new(p); p^.info := 5; p^.next := vrah; vrah := p;\nnew(p); p^.info := 2; p^.next := vrah; vrah := p;\n"
