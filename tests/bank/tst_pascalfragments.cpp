@@ -244,15 +244,15 @@ void PascalFragmentsTest::fragments_data()
             row(u"9: choice %1, %2 elements"_s.arg(choice).arg(n), 9, q9, Role::Choice, choice, {},
                 swaps + u"nachalo := list(%1); razmeni(nachalo); show(nachalo)\nend."_s.arg(n), shown);
 
-    // Question 10: counting the positive values, as written and with line 2 corrected, on 0, 1, 2 and 4
+    // Question 10: counting the positive values, as written and with line 1 corrected, on 0, 1, 2 and 4
     // elements, and on four with a negative and a zero among them.
-    const QStringList q10{u"1  k := 0; p := nachalo;"_s, u"2  while p^.next <> nil do begin"_s, u"3    if p^.info > 0 then k := k + 1;"_s,
+    const QStringList q10{u"1  k := 0; p := nachalo^.next;"_s, u"2  while p <> nil do begin"_s, u"3    if p^.info > 0 then k := k + 1;"_s,
                           u"4    p := p^.next end;"_s};
     for (const auto &[setup, count] : {std::pair{u"list(0)"_s, 0}, {u"list(1)"_s, 1}, {u"list(2)"_s, 2}, {u"list(4)"_s, 4},
                                        {u"list(4); nachalo^.next^.info := -3; nachalo^.next^.next^.info := 0"_s, 2}}) {
         const QString program = Prelude + onList + u"var nachalo, p: PElement; k: integer;\nbegin\nnachalo := %1;\n%CODE%\nwriteln(k)\nend."_s.arg(setup);
         row(u"10: as written, %1"_s.arg(setup), 10, q10, Role::AsWritten, 0, {}, program, QString::number(count));
-        row(u"10: line 2 corrected, %1"_s.arg(setup), 10, q10, Role::Corrected, 2, u"while p <> nil do begin"_s, program, QString::number(count));
+        row(u"10: line 1 corrected, %1"_s.arg(setup), 10, q10, Role::Corrected, 1, u"k := 0; p := nachalo;"_s, program, QString::number(count));
     }
 
     // Question 11: freeing a list of 1, 2 and 5 elements.
@@ -284,6 +284,13 @@ void PascalFragmentsTest::fragments_data()
     row(u"13: the list ends with the last element"_s, 13, q13, Role::Traced, 0, {},
         Prelude + onList + u"var nachalo, posleden, p: PElement;\nbegin\npoison;\n%CODE%\nshow(nachalo); writeln(posleden^.info)\nend."_s,
         u"8 4 1 8 4 1 | 1"_s);
+    row(u"13: every element at the head instead, 1 8 4"_s, 13, {u"writeln(nachalo^.info, ' ', nachalo^.next^.info, ' ', nachalo^.next^.next^.info);"_s},
+        Role::Traced, 0, {},
+        Prelude + onList + u"var nachalo, posleden, p: PElement;\nbegin\npoison;\n"
+                           "new(nachalo); nachalo^.info := 4; nachalo^.next := nil;\n"
+                           "new(p); p^.info := 8; p^.next := nachalo; nachalo := p;\n"
+                           "new(p); p^.info := 1; p^.next := nachalo; nachalo := p;\n%CODE%\nend."_s,
+        u"1 8 4"_s);
 
     // Question 14: the first element moved to the end; nothing is lost.
     row(u"14: the first moved to the end, traced"_s, 14,
