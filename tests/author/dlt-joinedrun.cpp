@@ -24,39 +24,6 @@
 using namespace Qt::StringLiterals;
 using namespace dlt;
 
-namespace {
-
-class RootedPlatform : public QtPlatform
-{
-public:
-    explicit RootedPlatform(const QString &root) : m_root(root) {}
-    QString DriveRoot() const override { return m_root; }
-    quint8 DriveType() const override { return DriveKind::Fixed; }
-    bool Ask(const Message &message) override
-    {
-        std::printf("message %d\n", int(message.code));
-        std::fflush(stdout);
-        return false;
-    }
-    void Notify(const QString &text) override
-    {
-        std::printf("notice %s\n", text.toUtf8().constData());
-        std::fflush(stdout);
-    }
-
-private:
-    QString m_root;
-};
-
-int Say(const std::string &what, int status)
-{
-    std::printf("%s\n", what.c_str());
-    std::fflush(stdout);
-    return status;
-}
-
-} // namespace
-
 int main(int argc, char *argv[])
 {
     dlt::WriteOutputAsIs(); // the tests read its lines as written
@@ -65,7 +32,7 @@ int main(int argc, char *argv[])
         return Say("usage: dlt-joinedrun DRIVE_ROOT start|register", 2);
     QApplication app(argc, argv);
     // Qt reads the arguments as the system gave them (UTF-16 on Windows).
-    RootedPlatform platform(QCoreApplication::arguments().at(1));
+    PrintingPlatform platform(QCoreApplication::arguments().at(1));
     const ProgramBank programBank = ProgramBankAtStart(&BuiltinBank);
     if (!programBank.bank) {
         platform.Notify(DamagedProgramNotice);

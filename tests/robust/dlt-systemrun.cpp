@@ -33,35 +33,6 @@ using namespace dlt;
 
 namespace {
 
-class RootedPlatform : public QtPlatform
-{
-public:
-    explicit RootedPlatform(const QString &root) : m_root(root) {}
-    QString DriveRoot() const override { return m_root; }
-    quint8 DriveType() const override { return DriveKind::Fixed; }
-    bool Ask(const Message &message) override
-    {
-        std::printf("message %d\n", int(message.code));
-        std::fflush(stdout);
-        return false;
-    }
-    void Notify(const QString &text) override
-    {
-        std::printf("notice %s\n", text.toLocal8Bit().constData());
-        std::fflush(stdout);
-    }
-
-private:
-    QString m_root;
-};
-
-int Say(const char *what, int status)
-{
-    std::printf("%s\n", what);
-    std::fflush(stdout);
-    return status;
-}
-
 int PrintStart(int argc)
 {
     gid_t r = 0, e = 0, s = 0;
@@ -97,7 +68,7 @@ int main(int argc, char *argv[])
         return Say("usage: dlt-systemrun DRIVE_ROOT start|register", 2);
     QApplication app(argc, argv);
     SystemEnd systemEnd(app);
-    RootedPlatform platform(QString::fromLocal8Bit(given[1].c_str()));
+    PrintingPlatform platform(QString::fromLocal8Bit(given[1].c_str()));
     MainForm form(platform, BuiltinBank());
     platform.setDialogParent(&form);
     QObject::connect(&systemEnd, &SystemEnd::ended, &form, &MainForm::endFromOutside);
@@ -106,7 +77,7 @@ int main(int argc, char *argv[])
     form.show();
     if (given[2] == "register") {
         if (const char *failed = RegisterAndAnswerThree(form))
-            return Say((std::string("failed: ") + failed).c_str(), 3);
+            return Say(std::string("failed: ") + failed, 3);
     }
     Say("ready", 0);
     const int status = app.exec();
