@@ -17,18 +17,9 @@ questions=$3
 setup=$4
 name="dlt-$(echo "${code}" | tr '[:upper:]' '[:lower:]' | sed -e 's/[^a-z0-9+.-]\+/-/g' -e 's/^-\+//' -e 's/-\+$//')"
 
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
-work=$(mktemp -d)
-trap 'rm -rf "${work}"' EXIT
+. "$(dirname "$0")/package-check-common.sh"
 
 # --- The files it carries ---------------------------------------------------------------
-dpkg-deb -c "${deb}" >"${work}/contents.txt"
-awk '$1 !~ /^d/ { sub(/^\.\//, "", $6); print $6 }' "${work}/contents.txt" | sort >"${work}/files.txt"
-has() { grep -qxF "$1" "${work}/files.txt"; }
 for path in usr/bin/${name} usr/share/applications/${name}.desktop usr/share/dlt/${code}.CFG usr/share/dlt/${code}.txt \
     usr/share/doc/${name}/copyright usr/share/doc/${name}/changelog.Debian.gz usr/share/man/man1/${name}.1.gz; do
     has "${path}" || fail "the package lacks ${path}"

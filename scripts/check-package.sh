@@ -40,19 +40,9 @@ fi
 deb=$(realpath "${debs[0]}")
 echo "== Checking ${deb}"
 
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
-work=$(mktemp -d)
-trap 'rm -rf "${work}"' EXIT
+. scripts/package-check-common.sh
 
 # --- The files it carries ---------------------------------------------------------------
-dpkg-deb -c "${deb}" >"${work}/contents.txt"
-# Paths of files and links, without the leading "./".
-awk '$1 !~ /^d/ { sub(/^\.\//, "", $6); print $6 }' "${work}/contents.txt" | sort >"${work}/files.txt"
-has() { grep -qxF "$1" "${work}/files.txt"; }
 
 expected=(
     usr/bin/dlt
