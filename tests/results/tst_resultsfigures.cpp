@@ -20,7 +20,7 @@
 // Groups: g = round(1.08) = 1: A above, D below; every discrimination is 1 - 0 = 1.
 //
 // Each case changes the class as its rows say, and works its figures out beside them.
-#include "pgserver.h"
+#include "casestore.h"
 #include "config/cp1251.h"
 #include "tools/results/core/importer.h"
 #include "tools/results/core/report.h"
@@ -200,13 +200,8 @@ void TestResultsFigures::init()
 {
     ++m_case;
     m_store.reset();
-    StoreLocation location;
     QString error;
-    if (m_postgres)
-        location.postgres = m_server->createDatabase(u"figures_%1"_s.arg(m_case), &error);
-    else
-        location.sqliteFile = m_dir.filePath(u"figures-%1.sqlite"_s.arg(m_case));
-    m_store = ResultsStore::open(location, &error);
+    m_store = OpenCaseStore(m_server.get(), m_dir, u"figures_%1"_s.arg(m_case), &error);
     QVERIFY2(m_store, qPrintable(error));
 }
 

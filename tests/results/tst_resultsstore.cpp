@@ -1,6 +1,6 @@
 // Importing results files into the store and reporting from it: the same cases on an
 // SQLite file and on a real PostgreSQL server that the test starts itself.
-#include "pgserver.h"
+#include "casestore.h"
 #include "config/cp1251.h"
 #include "tools/results/core/importer.h"
 #include "tools/results/core/report.h"
@@ -145,8 +145,6 @@ private slots:
     void reportIsTheSameOnBothStores();
 
 private:
-    std::unique_ptr<ResultsStore> openStore();
-
     bool m_postgres;
     std::unique_ptr<PgServer> m_server;
     QTemporaryDir m_dir;
@@ -166,30 +164,13 @@ void TestResultsStore::initTestCase()
         QSKIP(qPrintable(u"no PostgreSQL server for the tests: "_s + why));
 }
 
-std::unique_ptr<ResultsStore> TestResultsStore::openStore()
-{
-    StoreLocation location;
-    QString error;
-    if (m_postgres) {
-        const QString name = u"results_%1"_s.arg(m_case);
-        location.postgres = m_server->createDatabase(name, &error);
-        if (location.postgres.isEmpty())
-            qWarning("%s", qPrintable(error));
-    } else {
-        location.sqliteFile = m_dir.filePath(u"results-%1.sqlite"_s.arg(m_case));
-    }
-    std::unique_ptr<ResultsStore> store = ResultsStore::open(location, &error);
-    if (!store)
-        qWarning("%s", qPrintable(error));
-    return store;
-}
-
 void TestResultsStore::init()
 {
     ++m_case;
     m_store.reset();
-    m_store = openStore();
-    QVERIFY(m_store);
+    QString error;
+    m_store = OpenCaseStore(m_server.get(), m_dir, u"results_%1"_s.arg(m_case), &error);
+    QVERIFY2(m_store, qPrintable(error));
     m_files = m_dir.filePath(u"files-%1"_s.arg(m_case));
     QVERIFY(QDir().mkpath(m_files));
 }
