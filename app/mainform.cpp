@@ -131,11 +131,11 @@ QLineEdit *makeInfoBox(QWidget *parent, const QString &name, const QString &text
     return box;
 }
 
-QPushButton *makeButton(QWidget *parent, int index, const QString &caption)
+QPushButton *makeButton(QWidget *parent, int index, const QString &caption, const QFont &font)
 {
     auto *button = new QPushButton(caption, parent);
     button->setObjectName(u"cmdTest(%1)"_s.arg(index));
-    button->setFont(designFont(12));
+    button->setFont(font);
     button->setFocusPolicy(Qt::StrongFocus);
     // Enter presses the focused button as Space does; outside a dialog a button takes Enter
     // only when it is marked as a default one.
@@ -479,9 +479,7 @@ QWidget *MainForm::makeControl(const FormControl &row)
         return combo;
     }
     case FormKind::CommandButton: {
-        QPushButton *command = makeButton(m_surface, index, row.text);
-        if (row.font->points != 12 || row.font->bold)
-            command->setFont(fontOf(row));
+        QPushButton *command = makeButton(m_surface, index, row.text, fontOf(row));
         if (row.pointer != FormPointer::Default)
             command->setCursor(pointerOf(row.pointer));
         m_commands[size_t(index)] = command;
