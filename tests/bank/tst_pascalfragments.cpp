@@ -221,10 +221,14 @@ void PascalFragmentsTest::fragments_data()
     row(u"5: dispose(p) after p := nil frees nothing"_s, 5, {u"new(p); p^ := 5;"_s, u"p := nil;"_s}, Role::Traced, 0, {},
         Prelude + u"var p: ^integer;\nbegin\npoison;\n%CODE%\ndispose(p); writeln(liveBlocks)\nend."_s, u"1"_s);
 
-    row(u"6: pushes and two pops, traced"_s, 6, {u"push(1); push(2); push(3);"_s, u"x := pop; x := pop;"_s, u"push(4); push(x);"_s},
+    row(u"6: pushes and pops, the top traced"_s, 6, {u"push(1); push(2); push(3);"_s, u"x := pop; push(4); push(x);"_s, u"x := pop; x := pop;"_s},
         Role::Traced, 0, {},
         u"program fragment;\nvar x: integer;\n"_s + StackAndQueue
-            + u"begin\ntop := 0;\n%CODE%\nwhile top > 0 do write(pop, ' ')\nend."_s, {});
+            + u"begin\ntop := 0;\n%CODE%\nwriteln(stack[top])\nend."_s, {});
+    row(u"6: the last value taken is not on the stack"_s, 6, {u"push(1); push(2); push(3);"_s, u"x := pop; push(4); push(x);"_s, u"x := pop; x := pop;"_s},
+        Role::Traced, 0, {},
+        u"program fragment;\nvar x: integer;\n"_s + StackAndQueue
+            + u"begin\ntop := 0;\n%CODE%\nwrite(x, ' '); while top > 0 do write(pop, ' ')\nend."_s, u"4 2 1"_s);
     row(u"7: enqueues and dequeues until empty, traced"_s, 7,
         {u"enqueue(4); enqueue(7); enqueue(9);"_s, u"x := dequeue; enqueue(x); enqueue(5);"_s, u"while not empty do write(dequeue, ' ');"_s},
         Role::Traced, 0, {}, u"program fragment;\nvar x: integer;\n"_s + StackAndQueue + u"begin\nhead := 0; tail := 0;\n%CODE%\nend."_s, {});
@@ -235,14 +239,11 @@ void PascalFragmentsTest::fragments_data()
                 {{u"one element"_s, u"parvi := list(1); parvi^.info := 5; posleden := parvi;"_s,
                   u"writeln(x, ' ', parvi = nil, ' ', posleden = nil, ' ', liveBlocks)"_s, u"5 TRUE TRUE 0"_s}});
 
-    // Question 9: the procedure on lists of two (the second is the last), three and five.
-    const QStringList q9{u"procedure razmeni(l: PElement); var t: integer; begin"_s, u"  t := l^.info;"_s, u"  ..."_s,
-                         u"  l^.next^.info := t"_s, u"end;"_s};
-    const QString swaps = Prelude + ListType + ListHelpers + u"var nachalo: PElement;\n%CODE%\nbegin\npoison;\n"_s;
-    for (int choice = 1; choice <= 3; ++choice)
-        for (const auto &[n, shown] : {std::pair{2, u"2 1 |"_s}, {3, u"2 1 3 |"_s}, {5, u"2 1 3 4 5 |"_s}})
-            row(u"9: choice %1, %2 elements"_s.arg(choice).arg(n), 9, q9, Role::Choice, choice, {},
-                swaps + u"nachalo := list(%1); razmeni(nachalo); show(nachalo)\nend."_s.arg(n), shown);
+    // Question 9: the swap on lists of two (the second is the last), three and five.
+    everyChoice(9, {u"t := nachalo^.info;"_s, u"..."_s, u"nachalo^.next^.info := t;"_s}, onList + u"var nachalo: PElement; t: integer;"_s,
+                {{u"two elements"_s, u"nachalo := list(2);"_s, u"show(nachalo)"_s, u"2 1 |"_s},
+                 {u"three elements"_s, u"nachalo := list(3);"_s, u"show(nachalo)"_s, u"2 1 3 |"_s},
+                 {u"five elements"_s, u"nachalo := list(5);"_s, u"show(nachalo)"_s, u"2 1 3 4 5 |"_s}});
 
     // Question 10: counting the positive values, as written and with line 1 corrected, on 0, 1, 2 and 4
     // elements, and on four with a negative and a zero among them.
@@ -255,14 +256,15 @@ void PascalFragmentsTest::fragments_data()
         row(u"10: line 1 corrected, %1"_s.arg(setup), 10, q10, Role::Corrected, 1, u"k := 0; p := nachalo;"_s, program, QString::number(count));
     }
 
-    // Question 11: freeing a list of 1, 2 and 5 elements.
-    const QStringList q11{u"1  while spisak <> nil do begin"_s, u"2    sled := spisak^.next;"_s, u"3    dispose(spisak);"_s,
-                          u"4    spisak := sled^.next end;"_s};
+    // Question 11: freeing a list of 1, 2 and 5 elements; as written it frees the next element
+    // instead of the current one.
+    const QStringList q11{u"1  while spisak <> nil do begin"_s, u"2    sled := spisak^.next;"_s, u"3    dispose(sled);"_s,
+                          u"4    spisak := sled end;"_s};
     for (int n : {1, 2, 5}) {
         const QString program = Prelude + onList
                                 + u"var spisak, sled: PElement;\nbegin\npoison;\nspisak := list(%1);\n%CODE%\nwriteln(spisak = nil, ' ', liveBlocks)\nend."_s.arg(n);
         row(u"11: as written, %1 elements"_s.arg(n), 11, q11, Role::AsWritten, 0, {}, program, u"TRUE 0"_s);
-        row(u"11: line 4 corrected, %1 elements"_s.arg(n), 11, q11, Role::Corrected, 4, u"spisak := sled end;"_s, program, u"TRUE 0"_s);
+        row(u"11: line 3 corrected, %1 elements"_s.arg(n), 11, q11, Role::Corrected, 3, u"dispose(spisak);"_s, program, u"TRUE 0"_s);
     }
 
     // Question 12: taking the first element off a list of 1, 2 and 4.
@@ -274,27 +276,28 @@ void PascalFragmentsTest::fragments_data()
         row(u"12: line 1 corrected, %1 elements"_s.arg(n), 12, q12, Role::Corrected, 1, u"procedure izvadi(var l: PElement); var p: PElement;"_s, program, shown);
     }
 
-    // Question 13: one element, one more at the head, one at the tail.
-    const QStringList q13{u"new(nachalo); nachalo^.info := 4; nachalo^.next := nil; posleden := nachalo;"_s,
-                          u"new(p); p^.info := 8; p^.next := nachalo; nachalo := p;"_s,
-                          u"new(p); p^.info := 1; p^.next := nil; posleden^.next := p; posleden := p;"_s,
-                          u"writeln(nachalo^.info, ' ', nachalo^.next^.info, ' ', nachalo^.next^.next^.info);"_s};
-    row(u"13: built at the head and at the tail, traced"_s, 13, q13, Role::Traced, 0, {},
-        Prelude + onList + u"var nachalo, posleden, p: PElement;\nbegin\npoison;\n%CODE%\nend."_s, {});
-    row(u"13: the list ends with the last element"_s, 13, q13, Role::Traced, 0, {},
-        Prelude + onList + u"var nachalo, posleden, p: PElement;\nbegin\npoison;\n%CODE%\nshow(nachalo); writeln(posleden^.info)\nend."_s,
-        u"8 4 1 8 4 1 | 1"_s);
-    row(u"13: every element at the head instead, 1 8 4"_s, 13, {u"writeln(nachalo^.info, ' ', nachalo^.next^.info, ' ', nachalo^.next^.next^.info);"_s},
-        Role::Traced, 0, {},
-        Prelude + onList + u"var nachalo, posleden, p: PElement;\nbegin\npoison;\n"
-                           "new(nachalo); nachalo^.info := 4; nachalo^.next := nil;\n"
-                           "new(p); p^.info := 8; p^.next := nachalo; nachalo := p;\n"
-                           "new(p); p^.info := 1; p^.next := nachalo; nachalo := p;\n%CODE%\nend."_s,
-        u"1 8 4"_s);
+    // Question 13: a list of 4 and 6, one element more at the head and one at the tail.
+    const QString headAndTail = Prelude + onList
+                                + u"var nachalo, posleden, p: PElement;\nbegin\npoison;\n"
+                                  "nachalo := list(2); nachalo^.info := 4; nachalo^.next^.info := 6; posleden := nachalo^.next;\n%CODE%\n"_s;
+    const QString head = u"new(p); p^.info := 8; p^.next := nachalo; nachalo := p;"_s;
+    const QString tail = u"new(p); p^.info := 1; p^.next := nil; posleden^.next := p; posleden := p;"_s;
+    const QString printed = u"writeln(nachalo^.info, ' ', nachalo^.next^.info, ' ', nachalo^.next^.next^.info, ' ', posleden^.info);"_s;
+    row(u"13: built at the head and at the tail, traced"_s, 13, {head, tail, printed}, Role::Traced, 0, {}, headAndTail + u"end."_s, {});
+    row(u"13: the list ends with the last element"_s, 13, {head, tail, printed}, Role::Traced, 0, {},
+        headAndTail + u"show(nachalo); writeln(liveBlocks)\nend."_s, u"8 4 6 1 8 4 6 1 | 4"_s);
+    row(u"13: every element at the head instead, 1 8 4 6"_s, 13, {printed}, Role::Traced, 0, {},
+        QString(headAndTail).replace(u"%CODE%"_s, head + u"\nnew(p); p^.info := 1; p^.next := nachalo; nachalo := p;\n%CODE%"_s) + u"end."_s,
+        u"1 8 4 6"_s);
+    row(u"13: every element at the tail instead, 4 6 8 1"_s, 13, {printed}, Role::Traced, 0, {},
+        QString(headAndTail).replace(u"%CODE%"_s, u"new(p); p^.info := 8; p^.next := nil; posleden^.next := p; posleden := p;\n"_s + tail + u"\n%CODE%"_s)
+            + u"end."_s,
+        u"4 6 8 1"_s);
 
-    // Question 14: the first element moved to the end; nothing is lost.
+    // Question 14: the third element linked before the first, the head moved on, the first made the
+    // last; nothing is lost.
     row(u"14: the first moved to the end, traced"_s, 14,
-        {u"p := nachalo;"_s, u"nachalo := nachalo^.next;"_s, u"p^.next := nil;"_s, u"nachalo^.next^.next := p;"_s}, Role::Traced, 0, {},
+        {u"p := nachalo^.next^.next; p^.next := nachalo;"_s, u"nachalo := nachalo^.next; p^.next^.next := nil;"_s}, Role::Traced, 0, {},
         Prelude + onList + u"var nachalo, p: PElement;\nbegin\npoison;\nnachalo := list(3);\n%CODE%\nshow(nachalo); writeln(liveBlocks)\nend."_s,
         u"2 3 1 | 3"_s);
 
@@ -307,17 +310,17 @@ void PascalFragmentsTest::fragments_data()
                            "new(p); p^.info := 6; p^.next := vrah; vrah := p;\n%CODE%\nwriteln(vrah = nil, ' ', liveBlocks)\nend."_s,
         u"5 TRUE 0"_s);
 
-    // Question 16: x missing from the empty list and from lists of 1, 2 and 4; and, for the key, x found.
-    const QString searches = onList + u"var nachalo, p: PElement; x: integer;"_s;
+    // Question 16: p at the head; x missing from the empty list and from lists of 1, 2 and 4; and, for the key, x found.
+    const QString searches = onList + u"var p: PElement; x: integer;"_s;
     const QString found = u"if p = nil then writeln('nil') else writeln(p^.info)"_s;
     everyChoice(16, {}, searches,
-                {{u"empty list"_s, u"nachalo := list(0); x := 7;"_s, found, u"nil"_s},
-                 {u"x missing from one"_s, u"nachalo := list(1); x := 7;"_s, found, u"nil"_s},
-                 {u"x missing from two"_s, u"nachalo := list(2); x := 7;"_s, found, u"nil"_s},
-                 {u"x missing from four"_s, u"nachalo := list(4); x := 7;"_s, found, u"nil"_s}});
+                {{u"empty list"_s, u"p := list(0); x := 7;"_s, found, u"nil"_s},
+                 {u"x missing from one"_s, u"p := list(1); x := 7;"_s, found, u"nil"_s},
+                 {u"x missing from two"_s, u"p := list(2); x := 7;"_s, found, u"nil"_s},
+                 {u"x missing from four"_s, u"p := list(4); x := 7;"_s, found, u"nil"_s}});
     for (const auto &[n, x] : {std::pair{1, 1}, {4, 1}, {4, 3}, {4, 4}})
         row(u"16: the key finds %1 among %2"_s.arg(x).arg(n), 16, {}, Role::Corrected, 0, {},
-            Prelude + searches + u"\nbegin\npoison;\nnachalo := list(%1); x := %2;\n%KEY%\n"_s.arg(n).arg(x) + found + u"\nend."_s,
+            Prelude + searches + u"\nbegin\npoison;\np := list(%1); x := %2;\n%KEY%\n"_s.arg(n).arg(x) + found + u"\nend."_s,
             QString::number(x));
 
     // Question 17: the new element linked in the wrong order points at itself and the rest is lost;
