@@ -302,7 +302,7 @@ void PascalFragmentsTest::fragments_data()
         u"2 3 1 | 3"_s);
 
     // Question 15: 5, 2 and 6 pushed onto an empty stack, popped until it is empty; nothing is left allocated.
-    const QStringList q15{u"while vrah <> nil do begin"_s, u"  p := vrah; x := p^.info;"_s, u"  vrah := vrah^.next; dispose(p)"_s,
+    const QStringList q15{u"while vrah <> nil do begin"_s, u"  p := vrah; x := p^.info; vrah := vrah^.next; dispose(p)"_s,
                           u"end; writeln(x);"_s};
     row(u"15: pops until the stack is empty, traced"_s, 15, q15, Role::Traced, 0, {},
         Prelude + onList + u"var vrah, p: PElement; x: integer;\nbegin\npoison;\nvrah := nil;\n"
