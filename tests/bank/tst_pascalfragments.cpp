@@ -2,9 +2,10 @@
 // run on every case its question allows (an empty list, one, two and many elements, the end of
 // the list): the keyed choice does what the question asks on each case, and every other choice
 // does something else on each of them (another result, a run-time error, memory left in use).
-// Freed and freshly allocated memory is filled with a pattern that is no valid address, so a
+// Freed and freshly allocated memory is filled with patterns that are no valid address, so a
 // fragment that reads freed memory or an unset field stops or prints nonsense instead of
-// passing by chance; the live blocks are counted, so a leak shows.
+// passing by chance; freeing a block that is freed already stops the program as Free Pascal's
+// own manager does (run-time error 204); the live blocks are counted, so a leak shows.
 #include "bank/testbank.h"
 
 #include <QProcess>
@@ -23,11 +24,17 @@ const QString Prelude = uR"(program fragment;
 var standardManager, poisoningManager: TMemoryManager; liveBlocks: longint;
 function poisonedGet(size: ptruint): pointer;
 begin
-  poisonedGet := standardManager.GetMem(size); FillChar(poisonedGet^, size, $AB); liveBlocks := liveBlocks + 1
+  poisonedGet := standardManager.GetMem(size); FillChar(poisonedGet^, size, $CD); liveBlocks := liveBlocks + 1
 end;
 function poisonedFree(p: pointer): ptruint;
+var i: ptruint; freed: boolean;
 begin
-  if p <> nil then begin FillChar(p^, standardManager.MemSize(p), $AB); liveBlocks := liveBlocks - 1 end;
+  if p <> nil then begin
+    freed := true;
+    for i := 0 to standardManager.MemSize(p) - 1 do if PByte(p)[i] <> $AB then freed := false;
+    if freed then RunError(204);
+    FillChar(p^, standardManager.MemSize(p), $AB); liveBlocks := liveBlocks - 1
+  end;
   poisonedFree := 0
 end;
 function poisonedFreeSize(p: pointer; size: ptruint): ptruint;
@@ -85,6 +92,7 @@ struct RunResult
     bool compiled = false;
     QString compilerOutput;
     bool ranNormally = false;
+    int exitCode = -1;
     QString output;
 };
 
@@ -113,6 +121,8 @@ RunResult CompileAndRun(const QString &fpc, const QString &source)
         program.kill();
     program.waitForFinished();
     result.ranNormally = program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0;
+    if (program.exitStatus() == QProcess::NormalExit)
+        result.exitCode = program.exitCode();
     result.output = QString::fromUtf8(program.readAllStandardOutput()).simplified();
     return result;
 }
@@ -174,6 +184,7 @@ enum class Role {
     AsWritten,  // a faulty fragment as written: it does not give `expected`
     Corrected,  // the faulty fragment with the keyed line corrected gives `expected`
     Compiles,   // it compiles
+    StopsWithError, // the code as it stands stops with the run-time error `expected`, having printed nothing
 };
 
 void PascalFragmentsTest::fragments_data()
@@ -202,14 +213,14 @@ void PascalFragmentsTest::fragments_data()
 
     row(u"1: var p: ^integer"_s, 1, {u"var p: ^integer;"_s}, Role::Compiles, 0, {}, u"program fragment;\n%CODE%\nbegin new(p) end."_s, {});
 
-    const QStringList q2{u"new(p); new(q);"_s, u"p^ := 5; q^ := 8;"_s, u"p := q;"_s, u"q^ := 3;"_s, u"writeln(p^, ' ', q^);"_s};
+    const QStringList q2{u"new(p); new(q); p^ := 5; q^ := 8;"_s, u"p := q;"_s, u"q^ := 3;"_s, u"writeln(p^, ' ', q^);"_s};
     row(u"2: p := q, traced"_s, 2, q2, Role::Traced, 0, {}, u"program fragment;\nvar p, q: ^integer;\nbegin\n%CODE%\nend."_s, {});
     row(u"2: with p^ := q^ instead, 8 3"_s, 2, {}, Role::Traced, 0, {},
         u"program fragment;\nvar p, q: ^integer;\nbegin\nnew(p); new(q); p^ := 5; q^ := 8; p^ := q^; q^ := 3; writeln(p^, ' ', q^)\nend."_s, u"8 3"_s);
 
     row(u"3: the declarations of the records"_s, 3, {u"type TTochka = record x, y: integer end;"_s, u"var a, b: TTochka;"_s},
         Role::Compiles, 0, {}, u"program fragment;\n%CODE%\nbegin a := b end."_s, {});
-    const QStringList q3{u"a.x := 1; a.y := 2;"_s, u"b := a;"_s, u"b.x := 5; a.y := 7;"_s, u"writeln(a.x, ' ', b.x, ' ', b.y);"_s};
+    const QStringList q3{u"a.x := 1; a.y := 2; b := a;"_s, u"b.x := 5; a.y := 7;"_s, u"writeln(a.x, ' ', b.x, ' ', b.y);"_s};
     row(u"3: a record copied, traced"_s, 3, q3, Role::Traced, 0, {},
         u"program fragment;\ntype TTochka = record x, y: integer end;\nvar a, b: TTochka;\nbegin\n%CODE%\nend."_s, {});
 
@@ -233,11 +244,14 @@ void PascalFragmentsTest::fragments_data()
         {u"enqueue(4); enqueue(7); enqueue(9);"_s, u"x := dequeue; enqueue(x); enqueue(5);"_s, u"while not empty do write(dequeue, ' ');"_s},
         Role::Traced, 0, {}, u"program fragment;\nvar x: integer;\n"_s + StackAndQueue + u"begin\nhead := 0; tail := 0;\n%CODE%\nend."_s, {});
 
-    // Question 8: the queue holds exactly one element.
+    // Question 8: a dequeue from a queue of one element (it is left empty), of two and of four.
+    const QString dequeued = u"show(parvi); writeln(x, ' ', parvi = nil, ' ', posleden = nil, ' ', liveBlocks)"_s;
+    const QString lastOne = u"show(parvi); writeln(x, ' ', posleden^.info, ' ', posleden^.next = nil, ' ', liveBlocks)"_s;
     everyChoice(8, {u"p := parvi; x := p^.info; parvi := parvi^.next;"_s, u"..."_s, u"dispose(p);"_s},
                 onList + u"var parvi, posleden, p: PElement; x: integer;"_s,
-                {{u"one element"_s, u"parvi := list(1); parvi^.info := 5; posleden := parvi;"_s,
-                  u"writeln(x, ' ', parvi = nil, ' ', posleden = nil, ' ', liveBlocks)"_s, u"5 TRUE TRUE 0"_s}});
+                {{u"one element"_s, u"parvi := list(1); parvi^.info := 5; posleden := parvi;"_s, dequeued, u"| 5 TRUE TRUE 0"_s},
+                 {u"two elements"_s, u"parvi := list(2); posleden := element(parvi, 2);"_s, lastOne, u"2 | 1 2 TRUE 1"_s},
+                 {u"four elements"_s, u"parvi := list(4); posleden := element(parvi, 4);"_s, lastOne, u"2 3 4 | 1 4 TRUE 3"_s}});
 
     // Question 9: the swap on lists of two (the second is the last), three and five.
     everyChoice(9, {u"t := nachalo^.info;"_s, u"..."_s, u"nachalo^.next^.info := t;"_s}, onList + u"var nachalo: PElement; t: integer;"_s,
@@ -256,15 +270,15 @@ void PascalFragmentsTest::fragments_data()
         row(u"10: line 1 corrected, %1"_s.arg(setup), 10, q10, Role::Corrected, 1, u"k := 0; p := nachalo;"_s, program, QString::number(count));
     }
 
-    // Question 11: freeing a list of 1, 2 and 5 elements; as written it frees the next element
-    // instead of the current one.
-    const QStringList q11{u"1  while spisak <> nil do begin"_s, u"2    sled := spisak^.next;"_s, u"3    dispose(sled);"_s,
+    // Question 11: freeing a list of 1, 2 and 5 elements; as written it keeps the current element
+    // instead of the next one, and frees it again.
+    const QStringList q11{u"1  while spisak <> nil do begin"_s, u"2    sled := spisak;"_s, u"3    dispose(spisak);"_s,
                           u"4    spisak := sled end;"_s};
     for (int n : {1, 2, 5}) {
         const QString program = Prelude + onList
                                 + u"var spisak, sled: PElement;\nbegin\npoison;\nspisak := list(%1);\n%CODE%\nwriteln(spisak = nil, ' ', liveBlocks)\nend."_s.arg(n);
         row(u"11: as written, %1 elements"_s.arg(n), 11, q11, Role::AsWritten, 0, {}, program, u"TRUE 0"_s);
-        row(u"11: line 3 corrected, %1 elements"_s.arg(n), 11, q11, Role::Corrected, 3, u"dispose(spisak);"_s, program, u"TRUE 0"_s);
+        row(u"11: line 2 corrected, %1 elements"_s.arg(n), 11, q11, Role::Corrected, 2, u"sled := spisak^.next;"_s, program, u"TRUE 0"_s);
     }
 
     // Question 12: taking the first element off a list of 1, 2 and 4.
@@ -301,14 +315,16 @@ void PascalFragmentsTest::fragments_data()
         Prelude + onList + u"var nachalo, p: PElement;\nbegin\npoison;\nnachalo := list(3);\n%CODE%\nshow(nachalo); writeln(liveBlocks)\nend."_s,
         u"2 3 1 | 3"_s);
 
-    // Question 15: 5, 2 and 6 pushed onto an empty stack, popped until it is empty; nothing is left allocated.
-    const QStringList q15{u"while vrah <> nil do begin"_s, u"  p := vrah; x := p^.info; vrah := vrah^.next; dispose(p)"_s,
-                          u"end; writeln(x);"_s};
-    row(u"15: pops until the stack is empty, traced"_s, 15, q15, Role::Traced, 0, {},
-        Prelude + onList + u"var vrah, p: PElement; x: integer;\nbegin\npoison;\nvrah := nil;\n"
-                           "new(p); p^.info := 5; p^.next := vrah; vrah := p;\nnew(p); p^.info := 2; p^.next := vrah; vrah := p;\n"
-                           "new(p); p^.info := 6; p^.next := vrah; vrah := p;\n%CODE%\nwriteln(vrah = nil, ' ', liveBlocks)\nend."_s,
-        u"5 TRUE 0"_s);
+    // Question 15: 5, 2 and 6 pushed onto an empty stack; the loop reads the new top after every pop,
+    // and after the last one that is nil^: the program stops before it prints anything.
+    const QStringList q15{u"while vrah <> nil do begin p := vrah; vrah := vrah^.next; dispose(p); x := vrah^.info end;"_s, u"writeln(x);"_s};
+    const QString pushed = Prelude + onList + u"var vrah, p: PElement; x: integer;\nbegin\npoison;\nvrah := nil;\n"
+                                              "new(p); p^.info := 5; p^.next := vrah; vrah := p;\nnew(p); p^.info := 2; p^.next := vrah; vrah := p;\n"
+                                              "new(p); p^.info := 6; p^.next := vrah; vrah := p;\n%CODE%\nend."_s;
+    row(u"15: the last pop leaves nil to read"_s, 15, q15, Role::StopsWithError, 0, {}, pushed, u"216"_s);
+    row(u"15: the values read before it"_s, 15, {}, Role::Traced, 0, {},
+        QString(pushed).replace(u"%CODE%"_s, u"while vrah^.next <> nil do begin p := vrah; vrah := vrah^.next; dispose(p); x := vrah^.info; write(x, ' ') end;"_s),
+        u"2 5"_s);
 
     // Question 16: p at the head; x missing from the empty list and from lists of 1, 2 and 4; and, for the key, x found.
     const QString searches = onList + u"var p: PElement; x: integer;"_s;
@@ -421,6 +437,10 @@ void PascalFragmentsTest::fragments()
             QVERIFY2(asExpected, qPrintable(u"the key does not give: "_s + expected + shown));
         else
             QVERIFY2(!asExpected, qPrintable(u"a wrong choice behaves as the key"_s + shown));
+        break;
+    case Role::StopsWithError:
+        QVERIFY2(result.exitCode == expected.toInt() && result.output.isEmpty(),
+                 qPrintable(u"expected run-time error "_s + expected + shown));
         break;
     case Role::Compiles:
         break;
