@@ -282,12 +282,12 @@ void PascalFragmentsTest::fragments_data()
     }
 
     // Question 12: taking the first element off a list of 1, 2 and 4.
-    const QStringList q12{u"1  procedure izvadi(l: PElement); var p: PElement;"_s, u"2  begin"_s,
-                          u"3    p := l^.next; dispose(l);"_s, u"4    l := p"_s, u"5  end;"_s};
+    const QStringList q12{u"1  procedure izvadi(l: PElement);"_s, u"2  var p: PElement;"_s, u"3  begin"_s,
+                          u"4    p := l; l := l^.next; dispose(p)"_s, u"5  end;"_s};
     for (const auto &[n, shown] : {std::pair{1, u"| 0"_s}, {2, u"2 | 1"_s}, {4, u"2 3 4 | 3"_s}}) {
         const QString program = Prelude + onList + u"var s: PElement;\n%CODE%\nbegin\npoison;\ns := list(%1);\nizvadi(s); show(s); writeln(liveBlocks)\nend."_s.arg(n);
         row(u"12: as written, %1 elements"_s.arg(n), 12, q12, Role::AsWritten, 0, {}, program, shown);
-        row(u"12: line 1 corrected, %1 elements"_s.arg(n), 12, q12, Role::Corrected, 1, u"procedure izvadi(var l: PElement); var p: PElement;"_s, program, shown);
+        row(u"12: line 1 corrected, %1 elements"_s.arg(n), 12, q12, Role::Corrected, 1, u"procedure izvadi(var l: PElement);"_s, program, shown);
     }
 
     // Question 13: a list of 4 and 6, one element more at the head and one at the tail.
@@ -365,9 +365,9 @@ void PascalFragmentsTest::fragments_data()
                  {u"the last of four"_s, u"nachalo := list(4); p := element(nachalo, 3);"_s, state, u"1 2 3 | 3"_s},
                  {u"the third of four"_s, u"nachalo := list(4); p := element(nachalo, 2);"_s, state, u"1 2 4 | 3"_s}});
 
-    // Question 20: enqueueing 9 into an empty queue fails as written and works with line 2 corrected;
+    // Question 20: enqueueing 9 into an empty queue fails as written and works with line 3 corrected;
     // into a queue of one and of three it works either way.
-    const QStringList q20{u"1  new(p); p^.info := x; p^.next := nil;"_s, u"2  posleden^.next := p;"_s, u"3  if parvi = nil then parvi := p;"_s,
+    const QStringList q20{u"1  new(p); p^.info := x; p^.next := nil;"_s, u"2  if parvi = nil then parvi := p;"_s, u"3  posleden^.next := p;"_s,
                           u"4  posleden := p;"_s};
     const auto queue = [&](const QString &setup) {
         return Prelude + onList + u"var parvi, posleden, p: PElement; x: integer;\nbegin\npoison;\n"_s + setup
@@ -375,12 +375,12 @@ void PascalFragmentsTest::fragments_data()
     };
     const QString emptyQueue = queue(u"parvi := nil; posleden := nil;"_s);
     row(u"20: as written, empty queue"_s, 20, q20, Role::AsWritten, 0, {}, emptyQueue, u"9 | 9 TRUE"_s);
-    row(u"20: line 2 corrected, empty queue"_s, 20, q20, Role::Corrected, 2, u"if posleden <> nil then posleden^.next := p;"_s, emptyQueue,
+    row(u"20: line 3 corrected, empty queue"_s, 20, q20, Role::Corrected, 3, u"if posleden <> nil then posleden^.next := p;"_s, emptyQueue,
         u"9 | 9 TRUE"_s);
     for (const auto &[n, shown] : {std::pair{1, u"1 9 | 9 TRUE"_s}, {3, u"1 2 3 9 | 9 TRUE"_s}}) {
         const QString program = queue(u"parvi := list(%1); posleden := element(parvi, %1);"_s.arg(n));
         row(u"20: as written, queue of %1"_s.arg(n), 20, q20, Role::Traced, 0, {}, program, shown);
-        row(u"20: line 2 corrected, queue of %1"_s.arg(n), 20, q20, Role::Corrected, 2, u"if posleden <> nil then posleden^.next := p;"_s,
+        row(u"20: line 3 corrected, queue of %1"_s.arg(n), 20, q20, Role::Corrected, 3, u"if posleden <> nil then posleden^.next := p;"_s,
             program, shown);
     }
 }
