@@ -317,7 +317,7 @@ void PascalFragmentsTest::fragments_data()
 
     // Question 15: 5, 2 and 6 pushed onto an empty stack; the loop reads the new top after every pop,
     // and after the last one that is nil^: the program stops before it prints anything.
-    const QStringList q15{u"while vrah <> nil do begin p := vrah; vrah := vrah^.next; dispose(p); x := vrah^.info end;"_s, u"writeln(x);"_s};
+    const QStringList q15{u"while vrah <> nil do begin"_s, u"  p := vrah; vrah := vrah^.next; dispose(p); x := vrah^.info end;"_s, u"writeln(x);"_s};
     const QString pushed = Prelude + onList + u"var vrah, p: PElement; x: integer;\nbegin\npoison;\nvrah := nil;\n"
                                               "new(p); p^.info := 5; p^.next := vrah; vrah := p;\nnew(p); p^.info := 2; p^.next := vrah; vrah := p;\n"
                                               "new(p); p^.info := 6; p^.next := vrah; vrah := p;\n%CODE%\nend."_s;
