@@ -283,7 +283,7 @@ void PascalFragmentsTest::fragments_data()
 
     // Question 12: taking the first element off a list of 1, 2 and 4.
     const QStringList q12{u"1  procedure izvadi(l: PElement);"_s, u"2  var p: PElement;"_s, u"3  begin"_s,
-                          u"4    p := l; l := l^.next; dispose(p)"_s, u"5  end;"_s};
+                          u"4    p := l; l := l^.next;"_s, u"5    dispose(p) end;"_s};
     for (const auto &[n, shown] : {std::pair{1, u"| 0"_s}, {2, u"2 | 1"_s}, {4, u"2 3 4 | 3"_s}}) {
         const QString program = Prelude + onList + u"var s: PElement;\n%CODE%\nbegin\npoison;\ns := list(%1);\nizvadi(s); show(s); writeln(liveBlocks)\nend."_s.arg(n);
         row(u"12: as written, %1 elements"_s.arg(n), 12, q12, Role::AsWritten, 0, {}, program, shown);
