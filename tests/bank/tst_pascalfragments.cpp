@@ -281,14 +281,18 @@ void PascalFragmentsTest::fragments_data()
         row(u"11: line 2 corrected, %1 elements"_s.arg(n), 11, q11, Role::Corrected, 2, u"sled := spisak^.next;"_s, program, u"TRUE 0"_s);
     }
 
-    // Question 12: taking the first element off a list of 1, 2 and 4.
-    const QStringList q12{u"1  procedure izvadi(l: PElement);"_s, u"2  var p: PElement;"_s, u"3  begin"_s,
-                          u"4    p := l; l := l^.next;"_s, u"5    dispose(p) end;"_s};
-    for (const auto &[n, shown] : {std::pair{1, u"| 0"_s}, {2, u"2 | 1"_s}, {4, u"2 3 4 | 3"_s}}) {
-        const QString program = Prelude + onList + u"var s: PElement;\n%CODE%\nbegin\npoison;\ns := list(%1);\nizvadi(s); show(s); writeln(liveBlocks)\nend."_s.arg(n);
-        row(u"12: as written, %1 elements"_s.arg(n), 12, q12, Role::AsWritten, 0, {}, program, shown);
-        row(u"12: line 1 corrected, %1 elements"_s.arg(n), 12, q12, Role::Corrected, 1, u"procedure izvadi(var l: PElement);"_s, program, shown);
-    }
+    // Question 12: a procedure takes the first element off a list of three through a value
+    // parameter: the caller's pointer keeps the address of the freed element. With var it would
+    // move on to the second.
+    const QStringList q12{u"procedure izvadi(l: PElement);"_s, u"var p: PElement;"_s, u"begin"_s, u"  p := l; l := l^.next; dispose(p)"_s, u"end;"_s};
+    row(u"12: the caller's pointer keeps the freed address"_s, 12, q12, Role::Traced, 0, {},
+        Prelude + onList + u"var nachalo, first: PElement;\n%CODE%\nbegin\npoison;\nnachalo := list(3); first := nachalo;\nizvadi(nachalo);\n"
+                           "writeln(nachalo = first, ' ', liveBlocks, ' ', first^.next = nil)\nend."_s,
+        u"TRUE 2 FALSE"_s);
+    row(u"12: with var it moves on to the second"_s, 12, {u"  p := l; l := l^.next; dispose(p)"_s}, Role::Traced, 0, {},
+        Prelude + onList + u"var nachalo: PElement;\nprocedure izvadi(var l: PElement);\nvar p: PElement;\nbegin\n%CODE%\nend;\n"
+                           "begin\npoison;\nnachalo := list(3);\nizvadi(nachalo); show(nachalo); writeln(liveBlocks)\nend."_s,
+        u"2 3 | 2"_s);
 
     // Question 13: a list of 4 and 6, one element more at the head and one at the tail.
     const QString headAndTail = Prelude + onList
@@ -357,17 +361,16 @@ void PascalFragmentsTest::fragments_data()
     row(u"18: copying only info, 2 2"_s, 18, {u"writeln(nachalo^.info, ' ', nachalo^.next^.info);"_s}, Role::Traced, 0, {},
         QString(copies).replace(u"%CODE%"_s, u"p^.info := q^.info;\n%CODE%"_s), u"2 2"_s);
 
-    // Question 19: the element after p is the last one (of two, of four) or has more after it.
+    // Question 19: the last element of a list of two, three and four taken off and freed.
     const QString state = u"show(nachalo); writeln(liveBlocks)"_s;
-    everyChoice(19, {}, onList + u"var nachalo, p, q: PElement;"_s,
-                {{u"the last of two"_s, u"nachalo := list(2); p := nachalo;"_s, state, u"1 | 1"_s},
-                 {u"the second of three"_s, u"nachalo := list(3); p := nachalo;"_s, state, u"1 3 | 2"_s},
-                 {u"the last of four"_s, u"nachalo := list(4); p := element(nachalo, 3);"_s, state, u"1 2 3 | 3"_s},
-                 {u"the third of four"_s, u"nachalo := list(4); p := element(nachalo, 2);"_s, state, u"1 2 4 | 3"_s}});
+    everyChoice(19, {}, onList + u"var nachalo, p: PElement;"_s,
+                {{u"two elements"_s, u"nachalo := list(2); p := nachalo;"_s, state, u"1 | 1"_s},
+                 {u"three elements"_s, u"nachalo := list(3); p := nachalo;"_s, state, u"1 2 | 2"_s},
+                 {u"four elements"_s, u"nachalo := list(4); p := nachalo;"_s, state, u"1 2 3 | 3"_s}});
 
-    // Question 20: enqueueing 9 into an empty queue fails as written and works with line 3 corrected;
+    // Question 20: enqueueing 9 into an empty queue fails as written and works with line 2 corrected;
     // into a queue of one and of three it works either way.
-    const QStringList q20{u"1  new(p); p^.info := x; p^.next := nil;"_s, u"2  if parvi = nil then parvi := p;"_s, u"3  posleden^.next := p;"_s,
+    const QStringList q20{u"1  new(p); p^.info := x; p^.next := nil;"_s, u"2  posleden^.next := p;"_s, u"3  if parvi = nil then parvi := p;"_s,
                           u"4  posleden := p;"_s};
     const auto queue = [&](const QString &setup) {
         return Prelude + onList + u"var parvi, posleden, p: PElement; x: integer;\nbegin\npoison;\n"_s + setup
@@ -375,12 +378,12 @@ void PascalFragmentsTest::fragments_data()
     };
     const QString emptyQueue = queue(u"parvi := nil; posleden := nil;"_s);
     row(u"20: as written, empty queue"_s, 20, q20, Role::AsWritten, 0, {}, emptyQueue, u"9 | 9 TRUE"_s);
-    row(u"20: line 3 corrected, empty queue"_s, 20, q20, Role::Corrected, 3, u"if posleden <> nil then posleden^.next := p;"_s, emptyQueue,
+    row(u"20: line 2 corrected, empty queue"_s, 20, q20, Role::Corrected, 2, u"if posleden <> nil then posleden^.next := p;"_s, emptyQueue,
         u"9 | 9 TRUE"_s);
     for (const auto &[n, shown] : {std::pair{1, u"1 9 | 9 TRUE"_s}, {3, u"1 2 3 9 | 9 TRUE"_s}}) {
         const QString program = queue(u"parvi := list(%1); posleden := element(parvi, %1);"_s.arg(n));
         row(u"20: as written, queue of %1"_s.arg(n), 20, q20, Role::Traced, 0, {}, program, shown);
-        row(u"20: line 3 corrected, queue of %1"_s.arg(n), 20, q20, Role::Corrected, 3, u"if posleden <> nil then posleden^.next := p;"_s,
+        row(u"20: line 2 corrected, queue of %1"_s.arg(n), 20, q20, Role::Corrected, 2, u"if posleden <> nil then posleden^.next := p;"_s,
             program, shown);
     }
 }
