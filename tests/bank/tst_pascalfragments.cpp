@@ -270,27 +270,28 @@ void PascalFragmentsTest::fragments_data()
         row(u"10: line 1 corrected, %1"_s.arg(setup), 10, q10, Role::Corrected, 1, u"k := 0; p := nachalo;"_s, program, QString::number(count));
     }
 
-    // Question 11: freeing a list of 1, 2 and 5 elements; as written it keeps the current element
-    // instead of the next one, and frees it again.
-    const QStringList q11{u"1  while spisak <> nil do begin"_s, u"2    sled := spisak;"_s, u"3    dispose(spisak);"_s,
-                          u"4    spisak := sled end;"_s};
+    // Question 11: freeing a list of 1, 2 and 5 elements; as written it moves on two elements at a
+    // time.
+    const QStringList q11{u"1  while spisak <> nil do begin"_s, u"2    sled := spisak^.next;"_s, u"3    dispose(spisak);"_s,
+                          u"4    spisak := sled^.next end;"_s};
     for (int n : {1, 2, 5}) {
         const QString program = Prelude + onList
                                 + u"var spisak, sled: PElement;\nbegin\npoison;\nspisak := list(%1);\n%CODE%\nwriteln(spisak = nil, ' ', liveBlocks)\nend."_s.arg(n);
         row(u"11: as written, %1 elements"_s.arg(n), 11, q11, Role::AsWritten, 0, {}, program, u"TRUE 0"_s);
-        row(u"11: line 2 corrected, %1 elements"_s.arg(n), 11, q11, Role::Corrected, 2, u"sled := spisak^.next;"_s, program, u"TRUE 0"_s);
+        row(u"11: line 4 corrected, %1 elements"_s.arg(n), 11, q11, Role::Corrected, 4, u"spisak := sled end;"_s, program, u"TRUE 0"_s);
     }
 
     // Question 12: a procedure takes the first element off a list of three through a value
     // parameter: the caller's pointer keeps the address of the freed element. With var it would
     // move on to the second.
-    const QStringList q12{u"procedure izvadi(l: PElement);"_s, u"var p: PElement;"_s, u"begin"_s, u"  p := l; l := l^.next; dispose(p)"_s, u"end;"_s};
+    const QStringList q12{u"var nachalo: PElement;"_s, u"procedure izvadi(l: PElement);"_s, u"var p: PElement;"_s,
+                          u"begin p := l; l := l^.next; dispose(p) end;"_s};
     row(u"12: the caller's pointer keeps the freed address"_s, 12, q12, Role::Traced, 0, {},
-        Prelude + onList + u"var nachalo, first: PElement;\n%CODE%\nbegin\npoison;\nnachalo := list(3); first := nachalo;\nizvadi(nachalo);\n"
+        Prelude + onList + u"var first: PElement;\n%CODE%\nbegin\npoison;\nnachalo := list(3); first := nachalo;\nizvadi(nachalo);\n"
                            "writeln(nachalo = first, ' ', liveBlocks, ' ', first^.next = nil)\nend."_s,
         u"TRUE 2 FALSE"_s);
-    row(u"12: with var it moves on to the second"_s, 12, {u"  p := l; l := l^.next; dispose(p)"_s}, Role::Traced, 0, {},
-        Prelude + onList + u"var nachalo: PElement;\nprocedure izvadi(var l: PElement);\nvar p: PElement;\nbegin\n%CODE%\nend;\n"
+    row(u"12: with var it moves on to the second"_s, 12, {u"begin p := l; l := l^.next; dispose(p) end;"_s}, Role::Traced, 0, {},
+        Prelude + onList + u"var nachalo: PElement;\nprocedure izvadi(var l: PElement);\nvar p: PElement;\n%CODE%\n"
                            "begin\npoison;\nnachalo := list(3);\nizvadi(nachalo); show(nachalo); writeln(liveBlocks)\nend."_s,
         u"2 3 | 2"_s);
 
