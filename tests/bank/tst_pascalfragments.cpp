@@ -270,30 +270,29 @@ void PascalFragmentsTest::fragments_data()
         row(u"10: line 1 corrected, %1"_s.arg(setup), 10, q10, Role::Corrected, 1, u"k := 0; p := nachalo;"_s, program, QString::number(count));
     }
 
-    // Question 11: freeing a list of 1, 2 and 5 elements; as written it moves on two elements at a
-    // time.
-    const QStringList q11{u"1  while spisak <> nil do begin"_s, u"2    sled := spisak^.next;"_s, u"3    dispose(spisak);"_s,
-                          u"4    spisak := sled^.next end;"_s};
+    // Question 11: freeing a list of 1, 2 and 5 elements; as written it keeps the current element
+    // instead of the next one, and frees it again.
+    const QStringList q11{u"1  while spisak <> nil do begin"_s, u"2    sled := spisak;"_s, u"3    dispose(spisak);"_s,
+                          u"4    spisak := sled end;"_s};
     for (int n : {1, 2, 5}) {
         const QString program = Prelude + onList
                                 + u"var spisak, sled: PElement;\nbegin\npoison;\nspisak := list(%1);\n%CODE%\nwriteln(spisak = nil, ' ', liveBlocks)\nend."_s.arg(n);
         row(u"11: as written, %1 elements"_s.arg(n), 11, q11, Role::AsWritten, 0, {}, program, u"TRUE 0"_s);
-        row(u"11: line 4 corrected, %1 elements"_s.arg(n), 11, q11, Role::Corrected, 4, u"spisak := sled end;"_s, program, u"TRUE 0"_s);
+        row(u"11: line 2 corrected, %1 elements"_s.arg(n), 11, q11, Role::Corrected, 2, u"sled := spisak^.next;"_s, program, u"TRUE 0"_s);
     }
 
-    // Question 12: a procedure takes the first element off a list of three through a value
-    // parameter: the caller's pointer keeps the address of the freed element. With var it would
-    // move on to the second.
-    const QStringList q12{u"var nachalo: PElement;"_s, u"procedure izvadi(l: PElement);"_s, u"var p: PElement;"_s,
-                          u"begin p := l; l := l^.next; dispose(p) end;"_s};
-    row(u"12: the caller's pointer keeps the freed address"_s, 12, q12, Role::Traced, 0, {},
-        Prelude + onList + u"var first: PElement;\n%CODE%\nbegin\npoison;\nnachalo := list(3); first := nachalo;\nizvadi(nachalo);\n"
-                           "writeln(nachalo = first, ' ', liveBlocks, ' ', first^.next = nil)\nend."_s,
-        u"TRUE 2 FALSE"_s);
-    row(u"12: with var it moves on to the second"_s, 12, {u"begin p := l; l := l^.next; dispose(p) end;"_s}, Role::Traced, 0, {},
-        Prelude + onList + u"var nachalo: PElement;\nprocedure izvadi(var l: PElement);\nvar p: PElement;\n%CODE%\n"
-                           "begin\npoison;\nnachalo := list(3);\nizvadi(nachalo); show(nachalo); writeln(liveBlocks)\nend."_s,
-        u"2 3 | 2"_s);
+    // Question 12: a procedure moves its value parameter on, twice: the caller's pointer stays at
+    // the first element. With var it would end at the third.
+    const QStringList q12{u"var nachalo: PElement;"_s, u"procedure napred(l: PElement);"_s, u"begin if l <> nil then l := l^.next end;"_s,
+                          u"napred(nachalo); napred(nachalo);"_s};
+    row(u"12: the caller's pointer stays"_s, 12, q12, Role::Traced, 0, {},
+        Prelude + onList + u"%CODE%\nbegin\npoison;\nnachalo := list(3);\nnapred(nachalo); napred(nachalo);\nwriteln(nachalo^.info, ' ', liveBlocks)\nend."_s
+            .replace(u"%CODE%"_s, u"var nachalo: PElement;\nprocedure napred(l: PElement);\nbegin if l <> nil then l := l^.next end;"_s),
+        u"1 3"_s);
+    row(u"12: with var it would move on twice"_s, 12, {u"begin if l <> nil then l := l^.next end;"_s}, Role::Traced, 0, {},
+        Prelude + onList + u"var nachalo: PElement;\nprocedure napred(var l: PElement);\n%CODE%\n"
+                           "begin\npoison;\nnachalo := list(3);\nnapred(nachalo); napred(nachalo);\nwriteln(nachalo^.info)\nend."_s,
+        u"3"_s);
 
     // Question 13: a list of 4 and 6, one element more at the head and one at the tail.
     const QString headAndTail = Prelude + onList
@@ -369,22 +368,22 @@ void PascalFragmentsTest::fragments_data()
                  {u"three elements"_s, u"nachalo := list(3); p := nachalo;"_s, state, u"1 2 | 2"_s},
                  {u"four elements"_s, u"nachalo := list(4); p := nachalo;"_s, state, u"1 2 3 | 3"_s}});
 
-    // Question 20: enqueueing 9 into an empty queue fails as written and works with line 2 corrected;
+    // Question 20: enqueueing 9 into an empty queue fails as written and works with line 3 corrected;
     // into a queue of one and of three it works either way.
-    const QStringList q20{u"1  new(p); p^.info := x; p^.next := nil;"_s, u"2  posleden^.next := p;"_s, u"3  if parvi = nil then parvi := p;"_s,
-                          u"4  posleden := p;"_s};
+    const QStringList q20{u"1  new(p); p^.info := x;"_s, u"2  p^.next := nil;"_s, u"3  posleden^.next := p;"_s,
+                          u"4  if parvi = nil then parvi := p; posleden := p;"_s};
     const auto queue = [&](const QString &setup) {
         return Prelude + onList + u"var parvi, posleden, p: PElement; x: integer;\nbegin\npoison;\n"_s + setup
                + u" x := 9;\n%CODE%\nshow(parvi); writeln(posleden^.info, ' ', posleden^.next = nil)\nend."_s;
     };
     const QString emptyQueue = queue(u"parvi := nil; posleden := nil;"_s);
     row(u"20: as written, empty queue"_s, 20, q20, Role::AsWritten, 0, {}, emptyQueue, u"9 | 9 TRUE"_s);
-    row(u"20: line 2 corrected, empty queue"_s, 20, q20, Role::Corrected, 2, u"if posleden <> nil then posleden^.next := p;"_s, emptyQueue,
+    row(u"20: line 3 corrected, empty queue"_s, 20, q20, Role::Corrected, 3, u"if posleden <> nil then posleden^.next := p;"_s, emptyQueue,
         u"9 | 9 TRUE"_s);
     for (const auto &[n, shown] : {std::pair{1, u"1 9 | 9 TRUE"_s}, {3, u"1 2 3 9 | 9 TRUE"_s}}) {
         const QString program = queue(u"parvi := list(%1); posleden := element(parvi, %1);"_s.arg(n));
         row(u"20: as written, queue of %1"_s.arg(n), 20, q20, Role::Traced, 0, {}, program, shown);
-        row(u"20: line 2 corrected, queue of %1"_s.arg(n), 20, q20, Role::Corrected, 2, u"if posleden <> nil then posleden^.next := p;"_s,
+        row(u"20: line 3 corrected, queue of %1"_s.arg(n), 20, q20, Role::Corrected, 3, u"if posleden <> nil then posleden^.next := p;"_s,
             program, shown);
     }
 }
