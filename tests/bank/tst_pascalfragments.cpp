@@ -254,10 +254,10 @@ void PascalFragmentsTest::fragments_data()
                  {u"four elements"_s, u"parvi := list(4); posleden := element(parvi, 4);"_s, lastOne, u"2 3 4 | 1 4 TRUE 3"_s}});
 
     // Question 9: the swap on lists of two (the second is the last), three and five.
-    everyChoice(9, {u"t := nachalo^.info;"_s, u"..."_s, u"nachalo^.next^.info := t;"_s}, onList + u"var nachalo: PElement; t: integer;"_s,
-                {{u"two elements"_s, u"nachalo := list(2);"_s, u"show(nachalo)"_s, u"2 1 |"_s},
-                 {u"three elements"_s, u"nachalo := list(3);"_s, u"show(nachalo)"_s, u"2 1 3 |"_s},
-                 {u"five elements"_s, u"nachalo := list(5);"_s, u"show(nachalo)"_s, u"2 1 3 4 5 |"_s}});
+    everyChoice(9, {u"t := s^.info;"_s, u"..."_s, u"s^.next^.info := t;"_s}, onList + u"var s: PElement; t: integer;"_s,
+                {{u"two elements"_s, u"s := list(2);"_s, u"show(s)"_s, u"2 1 |"_s},
+                 {u"three elements"_s, u"s := list(3);"_s, u"show(s)"_s, u"2 1 3 |"_s},
+                 {u"five elements"_s, u"s := list(5);"_s, u"show(s)"_s, u"2 1 3 4 5 |"_s}});
 
     // Question 10: counting the positive values, as written and with line 1 corrected, on 0, 1, 2 and 4
     // elements, and on four with a negative and a zero among them.
@@ -368,22 +368,22 @@ void PascalFragmentsTest::fragments_data()
                  {u"three elements"_s, u"nachalo := list(3); p := nachalo;"_s, state, u"1 2 | 2"_s},
                  {u"four elements"_s, u"nachalo := list(4); p := nachalo;"_s, state, u"1 2 3 | 3"_s}});
 
-    // Question 20: enqueueing 9 into an empty queue fails as written and works with line 3 corrected;
+    // Question 20: enqueueing 9 into an empty queue fails as written and works with line 2 corrected;
     // into a queue of one and of three it works either way.
-    const QStringList q20{u"1  new(p); p^.info := x;"_s, u"2  p^.next := nil;"_s, u"3  posleden^.next := p;"_s,
-                          u"4  if parvi = nil then parvi := p; posleden := p;"_s};
+    const QStringList q20{u"1  new(p); p^.info := x; p^.next := nil;"_s, u"2  posleden^.next := p;"_s, u"3  if parvi = nil then parvi := p;"_s,
+                          u"4  posleden := p;"_s};
     const auto queue = [&](const QString &setup) {
         return Prelude + onList + u"var parvi, posleden, p: PElement; x: integer;\nbegin\npoison;\n"_s + setup
                + u" x := 9;\n%CODE%\nshow(parvi); writeln(posleden^.info, ' ', posleden^.next = nil)\nend."_s;
     };
     const QString emptyQueue = queue(u"parvi := nil; posleden := nil;"_s);
     row(u"20: as written, empty queue"_s, 20, q20, Role::AsWritten, 0, {}, emptyQueue, u"9 | 9 TRUE"_s);
-    row(u"20: line 3 corrected, empty queue"_s, 20, q20, Role::Corrected, 3, u"if posleden <> nil then posleden^.next := p;"_s, emptyQueue,
+    row(u"20: line 2 corrected, empty queue"_s, 20, q20, Role::Corrected, 2, u"if posleden <> nil then posleden^.next := p;"_s, emptyQueue,
         u"9 | 9 TRUE"_s);
     for (const auto &[n, shown] : {std::pair{1, u"1 9 | 9 TRUE"_s}, {3, u"1 2 3 9 | 9 TRUE"_s}}) {
         const QString program = queue(u"parvi := list(%1); posleden := element(parvi, %1);"_s.arg(n));
         row(u"20: as written, queue of %1"_s.arg(n), 20, q20, Role::Traced, 0, {}, program, shown);
-        row(u"20: line 3 corrected, queue of %1"_s.arg(n), 20, q20, Role::Corrected, 3, u"if posleden <> nil then posleden^.next := p;"_s,
+        row(u"20: line 2 corrected, queue of %1"_s.arg(n), 20, q20, Role::Corrected, 2, u"if posleden <> nil then posleden^.next := p;"_s,
             program, shown);
     }
 }
