@@ -283,15 +283,15 @@ void PascalFragmentsTest::fragments_data()
 
     // Question 12: a procedure moves its value parameter on, twice: the caller's pointer stays at
     // the first element. With var it would end at the third.
-    const QStringList q12{u"var nachalo: PElement;"_s, u"procedure napred(l: PElement);"_s, u"begin if l <> nil then l := l^.next end;"_s,
-                          u"napred(nachalo); napred(nachalo);"_s};
-    row(u"12: the caller's pointer stays"_s, 12, q12, Role::Traced, 0, {},
-        Prelude + onList + u"%CODE%\nbegin\npoison;\nnachalo := list(3);\nnapred(nachalo); napred(nachalo);\nwriteln(nachalo^.info, ' ', liveBlocks)\nend."_s
-            .replace(u"%CODE%"_s, u"var nachalo: PElement;\nprocedure napred(l: PElement);\nbegin if l <> nil then l := l^.next end;"_s),
+    // The declarations are the bank's in the first row, the calls the bank's in the second.
+    const QString calls = u"napred(nachalo); napred(nachalo);"_s;
+    row(u"12: the caller's pointer stays"_s, 12,
+        {u"var nachalo: PElement;"_s, u"procedure napred(l: PElement);"_s, u"begin if l <> nil then l := l^.next end;"_s}, Role::Traced, 0, {},
+        Prelude + onList + u"%CODE%\nbegin\npoison;\nnachalo := list(3);\n"_s + calls + u"\nwriteln(nachalo^.info, ' ', liveBlocks)\nend."_s,
         u"1 3"_s);
-    row(u"12: with var it would move on twice"_s, 12, {u"begin if l <> nil then l := l^.next end;"_s}, Role::Traced, 0, {},
-        Prelude + onList + u"var nachalo: PElement;\nprocedure napred(var l: PElement);\n%CODE%\n"
-                           "begin\npoison;\nnachalo := list(3);\nnapred(nachalo); napred(nachalo);\nwriteln(nachalo^.info)\nend."_s,
+    row(u"12: with var it would move on twice"_s, 12, {calls}, Role::Traced, 0, {},
+        Prelude + onList + u"var nachalo: PElement;\nprocedure napred(var l: PElement);\nbegin if l <> nil then l := l^.next end;\n"
+                           "begin\npoison;\nnachalo := list(3);\n%CODE%\nwriteln(nachalo^.info)\nend."_s,
         u"3"_s);
 
     // Question 13: a list of 4 and 6, one element more at the head and one at the tail.
@@ -304,9 +304,9 @@ void PascalFragmentsTest::fragments_data()
     row(u"13: built at the head and at the tail, traced"_s, 13, {head, tail, printed}, Role::Traced, 0, {}, headAndTail + u"end."_s, {});
     row(u"13: the list ends with the last element"_s, 13, {head, tail, printed}, Role::Traced, 0, {},
         headAndTail + u"show(nachalo); writeln(liveBlocks)\nend."_s, u"8 4 6 1 8 4 6 1 | 4"_s);
-    row(u"13: every element at the head instead, 1 8 4 6"_s, 13, {printed}, Role::Traced, 0, {},
-        QString(headAndTail).replace(u"%CODE%"_s, head + u"\nnew(p); p^.info := 1; p^.next := nachalo; nachalo := p;\n%CODE%"_s) + u"end."_s,
-        u"1 8 4 6"_s);
+    row(u"13: without posleden := p, 8 4 6 6"_s, 13, {printed}, Role::Traced, 0, {},
+        QString(headAndTail).replace(u"%CODE%"_s, head + u"\n"_s + QString(tail).remove(u" posleden := p;"_s) + u"\n%CODE%"_s) + u"end."_s,
+        u"8 4 6 6"_s);
     row(u"13: every element at the tail instead, 4 6 8 1"_s, 13, {printed}, Role::Traced, 0, {},
         QString(headAndTail).replace(u"%CODE%"_s, u"new(p); p^.info := 8; p^.next := nil; posleden^.next := p; posleden := p;\n"_s + tail + u"\n%CODE%"_s)
             + u"end."_s,
